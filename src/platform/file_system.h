@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// DOS-style drives over host directories: drive letters, per-drive current
+// directories, DOS path strings, 8.3-style display names and attributes.
+// Every failure comes back as an errno value (0 is success); nothing throws.
+
+namespace Attribute {
+constexpr std::uint8_t ReadOnly = 0x01;
+constexpr std::uint8_t Hidden = 0x02;
+constexpr std::uint8_t System = 0x04;
+constexpr std::uint8_t Archive = 0x20;
+}  // namespace Attribute
+
+struct FileDetails {
+    int Year = 1980, Month = 1, Day = 1;  // local time of the last change
+    int Hour = 0, Minute = 0, Second = 0;  // Second is even
+    std::uint64_t Size = 0;
+    std::uint8_t Attributes = 0;           // Attribute:: bits
+};
+
+struct DirectoryEntry {
+    std::string RealName;     // the name as the host stores it; every call uses it
+    std::string DisplayName;  // at most 12 code page 437 characters, lower case
+    bool IsDirectory = false; // also a link to a directory
+    bool IsLink = false;
+    FileDetails Details;
+};
+
+struct DriveRoot {
+    char Letter;           // 'A' to 'Z'
+    std::string HostRoot;  // absolute, without a trailing slash ("/" for the root)
+};
+
+// Reads a drive map such as "C=/home/ann;D=/mnt/usb". Entries that cannot be
+// used are left out and described in `rejected`.
+std::vector<DriveRoot> ParseDriveMap(std::string_view text, std::vector<std::string>& rejected);
+
+// The name as TROV shows it: whole and lower case up to 12 characters, else
+// shortened with '~'; code page 437 glyphs, '?' for what has none.
+std::string DisplayName(std::string_view realName);
+
+class FileSystem {
+public:
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+    // `startDir` (a host path) decides the current drive and its directory.
+    FileSystem(std::vector<DriveRoot> drives, const std::string& startDir);
+    // TROV_DRIVES (default C=$HOME;Z=/) and the working directory; bad map
+    // entries are reported once on standard error.
+    static FileSystem FromEnvironment();
+
+    const std::vector<DriveRoot>& Drives() const;
+    bool HasDrive(char letter) const;
+    char CurrentDrive() const;
+    // Makes the drive current, back in its own current directory.
+    int SelectDrive(char letter);
+    // "\" or "\Proj\Src": the directory of a drive (0: the current one), as
+    // the host spells it; empty for an unmapped drive.
+    std::string CurrentDirectory(char drive = 0) const;
+    // "C:\Proj\Src" of the current drive.
+    std::string CurrentDosPath() const;
+    std::string HostCurrentDirectory() const;
+
+    // The host path a typed DOS path names. Components match exactly first,
+    // then ignoring case; a last component that does not exist is kept as
+    // typed, so targets can be named. Empty when a drive or directory on the
+    // way is missing.
+    std::optional<std::string> Resolve(std::string_view typed) const;
+    // "C:\Proj" for a host path under a drive root; empty otherwise.
+    std::string DosPathOf(const std::string& hostPath) const;
+    // Changes drive (when typed) and directory, as DOS CD with a drive does.
+    int ChangeDirectory(std::string_view typed);
+
+    // One pass over a directory: every entry except "." and "..".
+    int ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const;
+    int Details(const std::string& hostPath, FileDetails& details) const;
+    // Bytes available to the user on a drive (0: the current one); 0 on failure.
+    std::uint64_t FreeBytes(char drive = 0) const;
+    bool Exists(const std::string& hostPath) const;
+    bool IsDirectory(const std::string& hostPath) const;
+    // True when both paths reach the same file (links included).
+    bool SameFile(const std::string& a, const std::string& b) const;
+
+    // Copies a regular file keeping its time of last change. A target left
+    // incomplete (a full disk, a read error) is removed. `flush` makes the
+    // copy durable before success is reported.
+    int CopyFile(const std::string& from, const std::string& to, const Progress& progress = {},
+                 bool flush = false) const;
+    // Refuses read-only files (EACCES), as DOS does, also for root.
+    int DeleteFile(const std::string& hostPath) const;
+    // Never replaces an existing file (EEXIST).
+    int RenameFile(const std::string& from, const std::string& to) const;
+
+private:
+    struct Drive {
+        DriveRoot Root;
+        std::string Current;  // host path of the drive's current directory
+    };
+    const Drive* FindDrive(char letter) const;
+    std::vector<Drive> drives_;
+    char current_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// Keys arrive as PC codes: the character code of an ordinary key (1 to 255, code
+// page 437), or minus the PC scan code of an extended key. 0 means no key.
+namespace Key {
+constexpr int None = 0;
+constexpr int CtrlE = 5;
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int Enter = 13;
+constexpr int Esc = 27;
+constexpr int Space = 32;
+
+constexpr int Home = -71;
+constexpr int Up = -72;
+constexpr int PgUp = -73;
+constexpr int Left = -75;
+constexpr int Right = -77;
+constexpr int End = -79;
+constexpr int Down = -80;
+constexpr int PgDn = -81;
+constexpr int Ins = -82;
+constexpr int Del = -83;
+constexpr int F1 = -59;
+constexpr int F10 = -68;
+constexpr int AltC = -46;
+constexpr int AltR = -19;
+
+// Minus the PC scan code of Alt and the letter, or 0 for a byte that is no letter.
+int AltLetter(char letter);
+
+constexpr int Function(int n) { return -(58 + n); }  // F1..F10
+}  // namespace Key

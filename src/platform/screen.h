@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One text cell: a code page 437 byte and a colour attribute (PC text-mode layout).
+struct Cell {
+    std::uint8_t Char = ' ';
+    std::uint8_t Attr = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape { Underline, Half };
+
+// The text screen as a grid of cells, rows and columns counted from 1. Writes
+// outside the grid are clipped. Implementations decide how the grid reaches a user.
+class Screen {
+public:
+    Screen(int rows, int columns);
+    virtual ~Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+
+    // Writes the bytes from (row, column) on in reading order; clipped at the grid's end.
+    void Put(int row, int column, std::string_view cp437Text, std::uint8_t attr);
+    void Fill(int top, int left, int bottom, int right, std::uint8_t ch, std::uint8_t attr);
+    Cell At(int row, int column) const;
+    // The characters of one row as code page 437 bytes.
+    std::string RowText(int row) const;
+
+    void PlaceCursor(int row, int column);
+    void SetCursorVisible(bool visible);
+    void SetCursorShape(CursorShape shape);
+    int CursorRow() const { return cursorRow_; }
+    int CursorColumn() const { return cursorColumn_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    CursorShape Shape() const { return cursorShape_; }
+
+    // Sends what changed to the user; called before every wait for a key.
+    virtual void Flush() {}
+    // Hands the terminal to an outside program and takes it back, fully redrawn.
+    virtual void Suspend() {}
+    virtual void Resume() {}
+
+protected:
+    // Changes the grid's size, keeping what fits (a window resize).
+    void Resize(int rows, int columns);
+    const std::vector<Cell>& Cells() const { return cells_; }
+
+private:
+    bool Inside(int row, int column) const;
+    int rows_;
+    int columns_;
+    std::vector<Cell> cells_;
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+    bool cursorVisible_ = true;
+    CursorShape cursorShape_ = CursorShape::Underline;
+};
+
+// The grid alone, for tests: what the user would see is read back from it.
+class MemoryScreen : public Screen {
+public:
+    explicit MemoryScreen(int rows = 25, int columns = 80) : Screen(rows, columns) {}
+    // A row's text as UTF-8 glyphs, for readable test assertions.
+    std::string RowGlyphs(int row) const;
+};
