@@ -55,6 +55,26 @@ void Screen::SetCursorVisible(bool visible) { cursorVisible_ = visible; }
 
 void Screen::SetCursorShape(CursorShape shape) { cursorShape_ = shape; }
 
+void Screen::PrintLine(std::string_view cp437Text) {
+    int row = std::clamp(cursorRow_, 1, std::max(rows_, 1));
+    int column = std::clamp(cursorColumn_, 1, std::max(columns_, 1));
+    for (char c : cp437Text) {
+        if (column > columns_) {
+            column = 1;
+            row = NextPrintRow(row);
+        }
+        Put(row, column++, std::string_view(&c, 1), 0x07);
+    }
+    PlaceCursor(NextPrintRow(row), 1);
+}
+
+int Screen::NextPrintRow(int row) {
+    if (row < rows_) return row + 1;
+    cells_.erase(cells_.begin(), cells_.begin() + columns_);
+    cells_.resize(static_cast<std::size_t>(rows_) * columns_);
+    return rows_;
+}
+
 void Screen::Resize(int rows, int columns) {
     std::vector<Cell> fresh(static_cast<std::size_t>(std::max(rows, 0)) * std::max(columns, 0));
     for (int r = 1; r <= std::min(rows, rows_); ++r)

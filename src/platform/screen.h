@@ -40,6 +40,10 @@ public:
     bool CursorVisible() const { return cursorVisible_; }
     CursorShape Shape() const { return cursorShape_; }
 
+    // Writes a line at the cursor as a terminal would on standard output: the
+    // cursor ends at the start of the next row, the grid scrolls at the bottom.
+    virtual void PrintLine(std::string_view cp437Text);
+
     // Sends what changed to the user; called before every wait for a key.
     virtual void Flush() {}
     // Hands the terminal to an outside program and takes it back, fully redrawn.
@@ -53,6 +57,8 @@ protected:
 
 private:
     bool Inside(int row, int column) const;
+    // The row below, scrolling the grid up one row at the bottom.
+    int NextPrintRow(int row);
     int rows_;
     int columns_;
     std::vector<Cell> cells_;
