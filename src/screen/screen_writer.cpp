@@ -1,0 +1,55 @@
+#include "screen/screen_writer.h"
+
+#include "platform/clock.h"
+
+namespace {
+constexpr int ScreenColumns = 80;
+constexpr int PauseTicks = 18;
+}  // namespace
+
+void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8_t colour) {
+    con.Display.Put(row, column, text, colour);
+}
+
+void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour) {
+    con.Display.Fill(top, left, bottom, right, ' ', colour);
+}
+
+void ClearStatus(Console& con) {
+    VPRINT(con, std::string(ScreenColumns, ' '), con.ScreenRows(), 1, con.NormalColour);
+}
+
+void ShowStatus(Console& con, std::string_view text) {
+    ClearStatus(con);
+    VPRINT(con, text, con.ScreenRows(), 1, con.NormalColour);
+    if (con.StatusObserver) con.StatusObserver(text);
+}
+
+std::string PadCut(std::string_view text, int width) {
+    if (width <= 0) return {};
+    std::string result(text.substr(0, static_cast<std::size_t>(width)));
+    result.resize(static_cast<std::size_t>(width), ' ');
+    return result;
+}
+
+int WaitKey(Console& con) { return con.Keys.ReadKey(); }
+
+void BriefPause(Console& con) {
+    con.Keys.DiscardWaiting();
+    con.Display.Flush();
+    for (int tick = 0; tick < PauseTicks; ++tick)
+        if (con.Keys.WaitForKey(ClockTick)) return;
+}
+
+void ClearScreen(Console& con) {
+    con.Display.Fill(1, 1, con.Display.Rows(), con.Display.Columns(), ' ', 0x07);
+    con.Display.PlaceCursor(1, 1);
+}
+
+void PrintLine(Console& con, std::string_view text) { con.Display.PrintLine(text); }
+
+void HideCursor(Console& con) { con.Display.SetCursorVisible(false); }
+
+void ShowCursor(Console& con) { con.Display.SetCursorVisible(true); }
+
+void PlaceCursor(Console& con, int row, int column) { con.Display.PlaceCursor(row, column); }
