@@ -1,5 +1,7 @@
 #include "screen/input_field.h"
 
+#include <algorithm>
+
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
 

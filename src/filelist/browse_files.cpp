@@ -1,0 +1,42 @@
+#include "filelist/browse_files.h"
+
+#include <algorithm>
+
+#include "filelist/pick_list.h"
+#include "platform/key_codes.h"
+#include "screen/screen_writer.h"
+
+namespace {
+constexpr std::uint8_t BarColour = 0x70;
+
+void ToggleTag(FileEntry& entry) { entry.Text[0] = entry.Text[0] == ' ' ? TagMark : ' '; }
+}  // namespace
+
+void BrowseFiles(Trov& app) {
+    HideCursor(app.Con);
+    app.CursorIndex = std::clamp(app.CursorIndex, 1, std::max(app.FileCount, 1));
+    PickLayout layout{app.Con.NormalColour, BarColour, app.ScreenRows() - 2, 1, 0, 2, 1};
+    auto item = [&app](int i) -> std::string_view { return app.FileList[i - 1].Text; };
+    for (;;) {
+        PickResult pick = PickList(app.Con, item, app.FileCount, app.CursorIndex, layout);
+        FileEntry& entry = app.FileList[pick.Index - 1];
+        app.CurrentFile = EntryName(entry);
+        app.CurrentRealName = entry.RealName;
+        if (pick.Key != Key::Space) {
+            app.CursorIndex = pick.Index;
+            app.CommandKey = pick.Key;
+            ShowCursor(app.Con);
+            return;
+        }
+        ToggleTag(entry);
+        app.CursorIndex = std::min(pick.Index + 1, app.FileCount);
+    }
+}
+
+void TagAll(Trov& app) {
+    for (auto& entry : app.FileList) entry.Text[0] = TagMark;
+}
+
+void ClearTags(Trov& app) {
+    for (auto& entry : app.FileList) entry.Text[0] = ' ';
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "filelist/file_list.h"
+#include "platform/file_system.h"
+
+// The last two digits of n with a leading zero: 5 -> 05, 1992 -> 92.
+std::string TwoDigits(long long n);
+// Digits grouped in threes by commas: 1000000 -> 1,000,000.
+std::string WithCommas(long long n);
+// The untagged 44-character entry of one file.
+std::string FormatEntry(const std::string& displayName, const FileDetails& details);
+// What one file adds to the on-disk total: whole 2048-byte units plus one.
+std::uint64_t OnDiskSize(std::uint64_t size);

@@ -1,0 +1,75 @@
+#include "filelist/pick_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/key_codes.h"
+#include "screen/screen_writer.h"
+
+namespace {
+
+struct Picker {
+    const std::function<std::string_view(int)>& Item;
+    int Count;
+    const PickLayout& Layout;
+    int Width;
+    int Highlight;
+    int PageTop;
+
+    int PageSize() const { return Layout.Rows * Layout.Columns; }
+};
+
+void DrawPage(Console& con, const Picker& p) {
+    const PickLayout& l = p.Layout;
+    std::string blanks(static_cast<std::size_t>(p.Width), ' ');
+    for (int slot = 0; slot < p.PageSize(); ++slot) {
+        int index = p.PageTop + slot;
+        int row = l.TopRow + slot % l.Rows;
+        int column = l.LeftColumn + (slot / l.Rows) * (p.Width + l.Gap);
+        if (index > p.Count) {
+            VPRINT(con, blanks, row, column, l.NormalColour);
+            continue;
+        }
+        std::string_view text = p.Item(index).substr(0, static_cast<std::size_t>(p.Width));
+        VPRINT(con, text, row, column, index == p.Highlight ? l.HighlightColour : l.NormalColour);
+    }
+}
+
+// Moves the highlight and keeps it on the page, paging by whole columns.
+void MoveTo(Picker& p, int target) {
+    p.Highlight = std::clamp(target, 1, p.Count);
+    int rows = p.Layout.Rows;
+    while (p.Highlight >= p.PageTop + p.PageSize()) p.PageTop += rows;
+    while (p.Highlight < p.PageTop) p.PageTop = std::max(1, p.PageTop - rows);
+}
+
+bool MoveByKey(Picker& p, int key) {
+    int rows = p.Layout.Rows;
+    switch (key) {
+    case Key::Down: MoveTo(p, p.Highlight + 1); return true;
+    case Key::Up: MoveTo(p, p.Highlight - 1); return true;
+    case Key::Right: MoveTo(p, p.Highlight + rows); return true;
+    case Key::Left:
+        if (p.Highlight <= rows) {
+            p.Highlight = 1;
+            p.PageTop = 1;
+        } else {
+            MoveTo(p, p.Highlight - rows);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
+                    int start, const PickLayout& layout) {
+    Picker p{item, count, layout, static_cast<int>(item(1).size()), start, 1};
+    p.PageTop = start - (start - 1) % p.PageSize();
+    for (;;) {
+        DrawPage(con, p);
+        int key = con.Keys.ReadKey();
+        if (!MoveByKey(p, key)) return {p.Highlight, key};
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "startup/trov.h"
+
+// Gets one command key per pass and runs its command, until Esc.
+void CommandLoop(Trov& app);
+// Runs the command a key names; a key that names none does nothing.
+void DispatchCommand(Trov& app);

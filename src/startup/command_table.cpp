@@ -1,0 +1,62 @@
+#include <algorithm>
+
+#include "filelist/browse_files.h"
+#include "filelist/read_directory.h"
+#include "screen/help_panel.h"
+#include "screen/screen_writer.h"
+#include "startup/command_loop.h"
+
+namespace {
+
+using CommandFunction = void (*)(Trov&);
+
+struct Command {
+    int Key;
+    CommandFunction Run;
+};
+
+void Clamp(Trov& app) { app.CursorIndex = std::min(app.CursorIndex, app.FileCount); }
+
+void ClearWorkArea(Trov& app) {
+    ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
+}
+
+void ReadAgain(Trov& app) {
+    ReadDirectory(app);
+    Clamp(app);
+}
+
+void TagAllCommand(Trov& app) { TagAll(app); }
+void ClearTagsCommand(Trov& app) { ClearTags(app); }
+
+void HelpCommand(Trov& app) {
+    HelpPanel(app.Con);
+    app.HelpShown = true;
+}
+
+// Commands of parts of the program still to come: dispatched, doing nothing.
+void NotYetAvailable(Trov&) {}
+
+constexpr int CtrlE = 5;
+constexpr int Enter = 13;
+
+const Command Commands[] = {
+    {Enter, NotYetAvailable},     {'E', NotYetAvailable},  {CtrlE, NotYetAvailable},
+    {'D', NotYetAvailable},       {'N', ReadAgain},        {'C', NotYetAvailable},
+    {'M', NotYetAvailable},       {'Z', NotYetAvailable},  {'U', NotYetAvailable},
+    {'V', NotYetAvailable},       {'L', NotYetAvailable},  {'T', NotYetAvailable},
+    {'W', NotYetAvailable},       {'X', NotYetAvailable},  {'O', NotYetAvailable},
+    {'A', TagAllCommand},         {'K', ClearTagsCommand}, {'H', HelpCommand},
+    {'P', NotYetAvailable},       {'S', NotYetAvailable},  {'R', NotYetAvailable},
+    {'B', NotYetAvailable},
+};
+
+int CommandLetter(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+}  // namespace
+
+void DispatchCommand(Trov& app) {
+    int key = CommandLetter(app.CommandKey);
+    for (const Command& command : Commands)
+        if (command.Key == key) return command.Run(app);
+}
