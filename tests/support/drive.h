@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+// A temporary directory that a test maps as one drive letter; removed at the end.
+class Drive {
+public:
+    explicit Drive(std::string letter = "C");
+    ~Drive();
+    Drive(const Drive&) = delete;
+    Drive& operator=(const Drive&) = delete;
+
+    const std::string& Letter() const { return letter_; }
+    const std::string& Root() const { return root_; }
+    // Host path of a file below the root ("a/b.txt").
+    std::string Path(const std::string& relative) const;
+    // Writes a file, making the directories on its way.
+    void Write(const std::string& relative, const std::string& content) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    void MakeDir(const std::string& relative) const;
+    // Sets the time of last change, local time "YYYY-MM-DD hh:mm:ss".
+    void Touch(const std::string& relative, const std::string& localTime) const;
+    void SetMode(const std::string& relative, unsigned mode) const;
+
+private:
+    std::string letter_;
+    std::string root_;
+};

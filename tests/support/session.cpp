@@ -1,0 +1,42 @@
+#include "session.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include "startup/trov_program.h"
+
+std::vector<int> Keys(std::initializer_list<std::variant<const char*, int>> parts) {
+    std::vector<int> keys;
+    for (const auto& part : parts) {
+        if (const int* key = std::get_if<int>(&part)) {
+            keys.push_back(*key);
+            continue;
+        }
+        for (const char* c = std::get<const char*>(part); *c; ++c)
+            keys.push_back(static_cast<unsigned char>(*c));
+    }
+    return keys;
+}
+
+std::vector<DriveRoot> Session::Roots(const std::vector<Drive*>& drives) {
+    std::vector<DriveRoot> roots;
+    for (Drive* d : drives) roots.push_back({d->Letter()[0], d->Root()});
+    return roots;
+}
+
+Session::Session(Drive& drive, std::vector<int> keys, std::string commandTail, int rows)
+    : Session(std::vector<Drive*>{&drive}, std::move(keys), std::move(commandTail), rows) {}
+
+Session::Session(std::vector<Drive*> drives, std::vector<int> keys, std::string commandTail,
+                 int rows)
+    : Screen(rows, 80), Keyboard(std::move(keys)), Files(Roots(drives), drives[0]->Root()),
+      Io{Screen, Keyboard, Files}, App(Io), CommandTail(std::move(commandTail)) {
+    App.Con.StatusObserver = [this](std::string_view text) { StatusLog.emplace_back(text); };
+    if (::chdir(drives[0]->Root().c_str()) != 0) StatusLog.emplace_back("chdir failed");
+}
+
+void Session::Run(bool noColour) { RunTrov(App, CommandTail, noColour); }
+
+bool Session::StatusShown(const std::string& text) const {
+    return std::find(StatusLog.begin(), StatusLog.end(), text) != StatusLog.end();
+}
