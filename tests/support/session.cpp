@@ -18,6 +18,26 @@ std::vector<int> Keys(std::initializer_list<std::variant<const char*, int>> part
     return keys;
 }
 
+int SnappingKeyboard::Arrive(Timeout timeout) {
+    int key = ScriptedKeyboard::Arrive(timeout);
+    while (key == Snap) {
+        ScreenShot shot;
+        for (int r = 1; r <= screen_.Rows(); ++r) {
+            shot.Glyphs.push_back(screen_.RowGlyphs(r));
+            std::vector<Cell> cells;
+            for (int col = 1; col <= screen_.Columns(); ++col) cells.push_back(screen_.At(r, col));
+            shot.Cells.push_back(std::move(cells));
+        }
+        shot.CursorRow = screen_.CursorRow();
+        shot.CursorColumn = screen_.CursorColumn();
+        shot.CursorVisible = screen_.CursorVisible();
+        shot.Shape = screen_.Shape();
+        Shots.push_back(std::move(shot));
+        key = ScriptedKeyboard::Arrive(timeout);
+    }
+    return key;
+}
+
 std::vector<DriveRoot> Session::Roots(const std::vector<Drive*>& drives) {
     std::vector<DriveRoot> roots;
     for (Drive* d : drives) roots.push_back({d->Letter()[0], d->Root()});
@@ -29,7 +49,7 @@ Session::Session(Drive& drive, std::vector<int> keys, std::string commandTail, i
 
 Session::Session(std::vector<Drive*> drives, std::vector<int> keys, std::string commandTail,
                  int rows)
-    : Screen(rows, 80), Keyboard(std::move(keys)), Files(Roots(drives), drives[0]->Root()),
+    : Screen(rows, 80), Keyboard(Screen, std::move(keys)), Files(Roots(drives), drives[0]->Root()),
       Io{Screen, Keyboard, Files}, App(Io), CommandTail(std::move(commandTail)) {
     App.Con.StatusObserver = [this](std::string_view text) { StatusLog.emplace_back(text); };
     if (::chdir(drives[0]->Root().c_str()) != 0) StatusLog.emplace_back("chdir failed");

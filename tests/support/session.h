@@ -10,6 +10,36 @@
 #include "platform/scripted_keyboard.h"
 #include "startup/trov.h"
 
+// A key no keyboard delivers: where a script holds it, the session keeps a
+// picture of the screen as the program has drawn it at that moment.
+constexpr int Snap = 0x7fff;
+
+// What the screen showed at one moment.
+struct ScreenShot {
+    std::vector<std::string> Glyphs;  // row r at index r - 1, as UTF-8
+    std::vector<std::vector<Cell>> Cells;
+    int CursorRow = 0, CursorColumn = 0;
+    bool CursorVisible = false;
+    CursorShape Shape = CursorShape::Underline;
+
+    const std::string& Row(int row) const { return Glyphs.at(row - 1); }
+    std::uint8_t Attr(int row, int column) const { return Cells.at(row - 1).at(column - 1).Attr; }
+};
+
+// Scripted keys that take a ScreenShot wherever the script holds Snap.
+class SnappingKeyboard : public ScriptedKeyboard {
+public:
+    SnappingKeyboard(const MemoryScreen& screen, std::vector<int> keys)
+        : ScriptedKeyboard(std::move(keys)), screen_(screen) {}
+    std::vector<ScreenShot> Shots;
+
+protected:
+    int Arrive(Timeout timeout) override;
+
+private:
+    const MemoryScreen& screen_;
+};
+
 // Keys("ab", Key::Enter, "n"): strings are typed character by character.
 std::vector<int> Keys(std::initializer_list<std::variant<const char*, int>> parts);
 
@@ -27,9 +57,10 @@ public:
     bool StatusShown(const std::string& text) const;
     std::string Row(int row) const { return Screen.RowGlyphs(row); }
     std::string RowText(int row) const { return Screen.RowText(row); }
+    const ScreenShot& Shot(std::size_t n = 0) const { return Keyboard.Shots.at(n); }
 
     MemoryScreen Screen;
-    ScriptedKeyboard Keyboard;
+    SnappingKeyboard Keyboard;
     FileSystem Files;
     Platform Io;
     Trov App;

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filelist/pick_list.h"
+#include "platform/key_codes.h"
+#include "platform/scripted_keyboard.h"
+
+namespace {
+
+// A picker over `count` numbered items in one column of 23 rows from row 2.
+struct Picker {
+    explicit Picker(int count, int rows = 23) : rows(rows) {
+        for (int i = 1; i <= count; ++i) items.push_back("item " + std::to_string(i) + "    ");
+    }
+    PickResult Pick(int start, std::vector<int> keys) {
+        ScriptedKeyboard keyboard(std::move(keys));
+        Console con{screen, keyboard};
+        auto item = [this](int i) -> std::string_view { return items[i - 1]; };
+        PickLayout layout{0x1F, 0x70, rows, 1, 0, 2, 1};
+        return PickList(con, item, static_cast<int>(items.size()), start, layout);
+    }
+    std::string Row(int row) const { return screen.RowText(row).substr(0, items[0].size()); }
+    bool Highlighted(int row) const { return screen.At(row, 1).Attr == 0x70; }
+
+    int rows;
+    std::vector<std::string> items;
+    MemoryScreen screen;
+};
+
+}  // namespace
+
+TEST(PickList, DownOnTheLastItemDoesNothing) {
+    Picker p(23);
+    PickResult r = p.Pick(23, {Key::Down, Key::Enter});
+    EXPECT_EQ(r.Index, 23);
+    EXPECT_EQ(r.Key, Key::Enter);
+    EXPECT_TRUE(p.Highlighted(24));
+}
+
+TEST(PickList, DownPastThePageShowsTheNextPage) {
+    Picker p(24);
+    PickResult r = p.Pick(23, {Key::Down, 'x'});
+    EXPECT_EQ(r.Index, 24);
+    EXPECT_EQ(p.Row(2), p.items[23]);
+    EXPECT_TRUE(p.Highlighted(2));
+    for (int row = 3; row <= 24; ++row) EXPECT_EQ(p.Row(row), std::string(p.items[0].size(), ' '));
+    EXPECT_EQ(p.screen.At(3, 1).Attr, 0x1F);
+}
+
+TEST(PickList, UpFromTheSecondPageShowsTheFirstWithTheBottomRowLit) {
+    Picker p(30);
+    PickResult r = p.Pick(24, {Key::Up, 'x'});
+    EXPECT_EQ(r.Index, 23);
+    EXPECT_EQ(p.Row(2), p.items[0]);
+    EXPECT_EQ(p.Row(24), p.items[22]);
+    EXPECT_TRUE(p.Highlighted(24));
+    EXPECT_FALSE(p.Highlighted(23));
+}
+
+TEST(PickList, UpOnTheFirstItemDoesNothing) {
+    Picker p(5);
+    EXPECT_EQ(p.Pick(1, {Key::Up, 'x'}).Index, 1);
+}
+
+TEST(PickList, LeftAndRightMoveByPages) {
+    struct Case { int count, start; std::vector<int> keys; int index; };
+    const Case cases[] = {
+        {60, 5, {Key::Right}, 28},
+        {60, 50, {Key::Right}, 60},   // the last page: the last item
+        {60, 40, {Key::Right, Key::Right}, 60},
+        {60, 5, {Key::Left}, 1},      // the first page: item 1
+        {60, 30, {Key::Left}, 7},
+        {60, 30, {Key::Left, Key::Left}, 1},
+        {1, 1, {Key::Right, Key::Left, Key::Down, Key::Up}, 1},
+    };
+    for (const Case& c : cases) {
+        Picker p(c.count);
+        std::vector<int> keys = c.keys;
+        keys.push_back(Key::Enter);
+        EXPECT_EQ(p.Pick(c.start, keys).Index, c.index) << c.count << "/" << c.start;
+    }
+}
+
+TEST(PickList, KeysThatEndThePick) {
+    struct Case { int key; };
+    const int keys[] = {Key::PgUp, Key::PgDn, Key::Home, Key::End, Key::F1, Key::Ins, Key::Del,
+                        Key::AltC, Key::Esc, Key::Enter, Key::Space, Key::Tab, Key::Backspace, 'q', 5};
+    for (int key : keys) {
+        Picker p(30);
+        PickResult r = p.Pick(7, {key});
+        EXPECT_EQ(r.Key, key);
+        EXPECT_EQ(r.Index, 7);
+    }
+}
+
+TEST(PickList, StartDecidesThePage) {
+    Picker p(100);
+    p.Pick(50, {Key::Enter});
+    EXPECT_EQ(p.Row(2), p.items[45]);  // pages start at 1, 24, 47, ...
+    EXPECT_TRUE(p.Highlighted(2 + 3));
+}
+
+TEST(PickList, SeveralColumnsSideBySide) {
+    std::vector<std::string> items = {"aa", "bb", "cc", "dd", "ee"};
+    MemoryScreen screen;
+    ScriptedKeyboard keyboard({Key::Right, Key::Enter});
+    Console con{screen, keyboard};
+    auto item = [&](int i) -> std::string_view { return items[i - 1]; };
+    PickResult r = PickList(con, item, 5, 1, PickLayout{0x1F, 0x70, 2, 3, 1, 2, 46});
+    EXPECT_EQ(r.Index, 3);
+    EXPECT_EQ(screen.RowText(2).substr(45, 8), "aa cc ee");
+    EXPECT_EQ(screen.RowText(3).substr(45, 8), "bb dd   ");
+    EXPECT_EQ(screen.At(2, 49).Attr, 0x70);
+}

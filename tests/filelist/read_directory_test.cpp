@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "filelist/read_directory.h"
+#include "platform/key_codes.h"
+#include "session.h"
+
+namespace {
+
+// ReadDirectory alone on a drive, without the command loop.
+struct ReadDirectoryTest : ::testing::Test {
+    Drive c{"C"};
+    std::unique_ptr<Session> s;
+
+    Trov& Read() {
+        s = std::make_unique<Session>(c, std::vector<int>{});
+        s->App.Con.NormalColour = 0x1F;
+        ReadDirectory(s->App);
+        return s->App;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : s->App.FileList) names.push_back(EntryName(e));
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReadDirectoryTest, EntriesSortedAndFormatted) {
+    for (const char* name : {"AB", "a1", "A.BAT", "A", "zz.txt"}) c.Write(name, "xx");
+    c.Touch("A", "1992-06-30 14:05:31");
+    Trov& app = Read();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "a.bat", "a1", "ab", "zz.txt"}));
+    EXPECT_EQ(app.FileList[0].Text, " a              2        14:05 06-30-92 ---a");
+    EXPECT_EQ(app.FileList[0].RealName, "A");
+    EXPECT_EQ(app.FileList[2].RealName, "a1");
+    EXPECT_EQ(app.FileCount, 5);
+    EXPECT_FALSE(app.NoFiles);
+}
+
+TEST_F(ReadDirectoryTest, LongAndNonAsciiNamesKeepTheirRealNames) {
+    c.Write("averylongname.markdown", "");
+    c.Write("caf\xc3\xa9.txt", "");
+    Trov& app = Read();
+    ASSERT_EQ(app.FileCount, 2);
+    EXPECT_EQ(app.FileList[0].Text.substr(1, 12), "averylo~.mar");
+    EXPECT_EQ(app.FileList[0].RealName, "averylongname.markdown");
+    EXPECT_EQ(app.FileList[1].Text.substr(1, 12), "caf\x82.txt    ");
+    EXPECT_EQ(app.FileList[1].RealName, "caf\xc3\xa9.txt");
+}
+
+TEST_F(ReadDirectoryTest, HeaderAndSummary) {
+    c.Write("small", std::string(100, 'x'));
+    c.Write("unit", std::string(2048, 'x'));
+    c.MakeDir("Sub/Dir");
+    c.Write("Sub/Dir/hidden", "");
+    s = std::make_unique<Session>(c, std::vector<int>{});
+    ASSERT_EQ(s->Files.ChangeDirectory("sub\\dir"), 0);
+    ReadDirectory(s->App);
+    EXPECT_EQ(s->App.CurrentDir, "C:\\Sub\\Dir");
+    EXPECT_EQ(s->App.HeaderLine, " directory of c:\\sub\\dir");
+    EXPECT_EQ(s->RowText(1), PadCut(" directory of c:\\sub\\dir", 80));
+    EXPECT_EQ(s->StatusLog.front(), "reading directory...");
+    EXPECT_TRUE(s->StatusLog.back().starts_with(" 1 file(s), 0 bytes, 2,048 bytes on disk, "));
+
+    ASSERT_EQ(s->Files.ChangeDirectory("\\"), 0);
+    ReadDirectory(s->App);
+    EXPECT_EQ(s->App.PreviousDir, "C:\\Sub\\Dir");
+    EXPECT_TRUE(s->StatusLog.back().starts_with(" 2 file(s), 2,148 bytes, 6,144 bytes on disk, "))
+        << s->StatusLog.back();
+    EXPECT_TRUE(s->StatusLog.back().ends_with(" bytes free"));
+    ReadDirectory(s->App);
+    EXPECT_EQ(s->App.PreviousDir, s->App.CurrentDir);
+}
+
+TEST_F(ReadDirectoryTest, NoFilesPicture) {
+    c.MakeDir("only-a-directory");
+    s = std::make_unique<Session>(c, std::vector<int>{});
+    s->Screen.Fill(1, 1, 25, 80, '#', 0x07);
+    ReadDirectory(s->App);
+    EXPECT_TRUE(s->App.NoFiles);
+    EXPECT_EQ(s->App.FileCount, 0);
+    EXPECT_EQ(s->RowText(2).substr(0, 47), " no files" + std::string(37, ' ') + "#");
+    EXPECT_EQ(s->RowText(25).substr(0, 47), std::string(46, ' ') + "#");
+    EXPECT_EQ(s->StatusLog.back(), "reading directory...");
+}
+
+TEST_F(ReadDirectoryTest, UnreadableDirectoryHasNoFiles) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    c.Write("locked/a", "1");
+    c.SetMode("locked", 0);
+    s = std::make_unique<Session>(c, std::vector<int>{});
+    ASSERT_EQ(s->Files.ChangeDirectory("locked"), 0);
+    ReadDirectory(s->App);
+    EXPECT_TRUE(s->App.NoFiles);
+}
+
+TEST_F(ReadDirectoryTest, HiddenReadOnlyAndSystemFilesAreListed) {
+    c.Write(".hidden", "");
+    c.SetMode(".hidden", 0444);
+    ASSERT_EQ(::mkfifo(c.Path("pipe").c_str(), 0644), 0);
+    Trov& app = Read();
+    ASSERT_EQ(app.FileCount, 2);
+    EXPECT_EQ(app.FileList[0].Text.substr(40), "rh-a");
+    EXPECT_EQ(app.FileList[1].Text.substr(40, 3), "--s");
+}
+
+TEST_F(ReadDirectoryTest, ManyFilesAreCountedPastSixteenBits) {
+    constexpr int count = 33000;
+    for (int i = 0; i < count; ++i) {
+        std::FILE* f = std::fopen(c.Path("f" + std::to_string(i)).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    Trov& app = Read();
+    EXPECT_EQ(app.FileCount, count);
+    EXPECT_TRUE(s->StatusLog.back().starts_with(" 33000 file(s), 0 bytes, 67,584,000 bytes on disk"));
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "session.h"
+
+namespace {
+std::string Blank(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+}  // namespace
+
+TEST(CommandLoop, EscEndsAtOnceAndTheExitPathClearsTheBottomRow) {
+    Drive c;
+    c.Write("a.txt", "1");
+    Session s(c, Keys({Key::Esc}));
+    s.Run();
+    EXPECT_EQ(s.Keyboard.Overruns(), 0);
+    EXPECT_EQ(s.Row(25), Blank(80));
+    EXPECT_EQ(s.Screen.At(25, 1).Attr, 0x07);
+    EXPECT_EQ(s.Screen.At(25, 80).Attr, 0x07);
+    EXPECT_EQ(s.Screen.CursorRow(), 25);
+    EXPECT_EQ(s.Screen.CursorColumn(), 1);
+    EXPECT_TRUE(s.Screen.CursorVisible());
+    EXPECT_EQ(s.Row(2).substr(0, 6), " a.txt");  // the rest of the screen stays
+    EXPECT_EQ(s.Screen.At(2, 1).Attr, 0x70);
+}
+
+TEST(CommandLoop, KeysWithoutACommandChangeNothing) {
+    Drive c;
+    for (const char* n : {"a", "b", "c"}) c.Write(n, "");
+    Session s(c, Keys({Key::Down, "q", Key::PgDn, Key::F1, Key::Home, Key::Tab, "9", Key::Esc}));
+    s.Run();
+    EXPECT_EQ(s.App.CursorIndex, 2);
+    EXPECT_EQ(s.App.CurrentFile, "b");
+    EXPECT_EQ(s.Keyboard.Overruns(), 0);
+}
+
+TEST(CommandLoop, LettersWorkInEitherCase) {
+    Drive c;
+    c.Write("a", "");
+    c.Write("b", "");
+    Session s(c, Keys({"a", Key::Esc}));
+    s.Run();
+    EXPECT_EQ(s.App.FileList[1].Text[0], '\x10');
+}
+
+TEST(CommandLoop, NewReadShowsFilesMadeMeanwhile) {
+    Drive c;
+    c.Write("a", "");
+    Session s(c, Keys({"n", Key::Esc}));
+    c.Write("b", "");
+    s.Run();
+    EXPECT_EQ(s.App.FileCount, 2);
+}
+
+TEST(CommandLoop, EmptyDirectoryWaitsForOneKeyAndRunsIt) {
+    Drive c;
+    c.MakeDir("sub");
+    Session s(c, Keys({"h", Key::Esc}));
+    s.Run();
+    EXPECT_TRUE(s.App.HelpShown);
+    EXPECT_EQ(s.App.CursorIndex, 1);
+    EXPECT_EQ(s.Keyboard.Overruns(), 0);
+}
+
+TEST(CommandLoop, EscInAnEmptyDirectoryEnds) {
+    Drive c;
+    Session s(c, Keys({Key::Esc}));
+    s.Run();
+    EXPECT_EQ(s.Keyboard.Overruns(), 0);
+    EXPECT_EQ(s.Row(2).substr(0, 9), " no files");
+}
+
+TEST(HelpPanel, ColoursAndPlace) {
+    struct Case { const char* tail; bool noColour; std::uint8_t normal, hilight; };
+    const Case cases[] = {{"", false, 0x1F, 0x1E}, {"/b", false, 0x07, 0x0F}, {"", true, 0x07, 0x0F}};
+    for (const Case& c : cases) {
+        Drive d;
+        d.Write("a", "");
+        Session s(d, Keys({"h", Snap, Key::Esc}), c.tail);
+        s.Run(c.noColour);
+        const ScreenShot& shot = s.Shot();
+        EXPECT_EQ(shot.Row(2).substr(46, 24), "- TROV Command Summery -");
+        EXPECT_EQ(shot.Row(13).substr(46, 20), "eXecute current file");
+        EXPECT_EQ(shot.Row(24).substr(46, 11), "Esc - exit ");
+        EXPECT_EQ(shot.Attr(2, 49), c.normal);   // the title has no highlight
+        EXPECT_EQ(shot.Attr(13, 47), c.normal);
+        EXPECT_EQ(shot.Attr(13, 48), c.hilight); // the X
+        EXPECT_EQ(shot.Attr(14, 51), c.hilight); // tag All
+        EXPECT_EQ(shot.Attr(19, 70), c.hilight); // Path
+        EXPECT_EQ(shot.Attr(19, 47), c.normal);
+        EXPECT_EQ(shot.Attr(22, 47), c.normal);  // Enter - view text file
+        EXPECT_EQ(shot.Attr(12, 79), c.normal);
+    }
+}
+
+TEST(HelpPanel, SwitchShowsItEveryPassWithoutSettingHelpShown) {
+    Drive d;
+    d.Write("a", "");
+    Session s(d, Keys({Snap, Key::Esc}), "/H");
+    s.Run();
+    EXPECT_EQ(s.Shot().Row(3).substr(46, 17), "Edit current file");
+    EXPECT_FALSE(s.App.HelpShown);
+    EXPECT_EQ(s.Row(25), Blank(80));
+}
+
+TEST(StartUp, LayoutFollowsTheScreenRows) {
+    struct Case { int rows; const char* tail; bool fifty; int statusRow; };
+    const Case cases[] = {{50, "", true, 50}, {50, "/v", false, 25}, {43, "", false, 25},
+                          {25, "", false, 25}, {50, "/V/B", false, 25}};
+    for (const Case& c : cases) {
+        Drive d;
+        d.Write("a", "");
+        Session s(d, Keys({Snap, Key::Esc}), c.tail, c.rows);
+        s.Run();
+        EXPECT_EQ(s.App.Con.FiftyLineMode, c.fifty) << c.rows << c.tail;
+        EXPECT_TRUE(s.Shot().Row(c.statusRow).starts_with(" 1 file(s), 0 bytes, 2,048 bytes on disk"))
+            << c.rows << c.tail;
+    }
+}
+
+TEST(StartUp, MonochromeEverywhereWithB) {
+    Drive d;
+    d.Write("a", "");
+    Session s(d, Keys({Snap, Key::Esc}), "/b");
+    s.Run();
+    EXPECT_EQ(s.Shot().Attr(1, 1), 0x07);
+    EXPECT_EQ(s.Shot().Attr(25, 1), 0x07);
+    EXPECT_EQ(s.Shot().Attr(2, 1), 0x70);
+    EXPECT_EQ(s.Shot().Attr(3, 50), 0x07);
+}
+
+TEST(StartUp, HomeDirIsTheStartDirectory) {
+    Drive d;
+    d.Write("Proj/Src/a", "");
+    Session s(d, Keys({Key::Esc}));
+    ASSERT_EQ(s.Files.ChangeDirectory("proj\src"), 0);
+    s.Run();
+    EXPECT_EQ(s.App.HomeDir, "C:\Proj\Src");
+    Session root(d, Keys({Key::Esc}));
+    root.Run();
+    EXPECT_EQ(root.App.HomeDir, "C:\");
+}
+
+TEST(StartUp, FiftyLineListUsesFortySevenRows) {
+    Drive d;
+    for (int i = 10; i < 60; ++i) d.Write("f" + std::to_string(i), "");
+    Session s(d, Keys({Key::Right, Snap, Key::Esc}), "", 50);
+    s.Run();
+    EXPECT_EQ(s.Shot().Row(2).substr(0, 4), " f57");
+    EXPECT_EQ(s.Shot().Row(4).substr(0, 4), " f59");
+    EXPECT_EQ(s.Shot().Attr(2, 1), 0x70);
+}
+
+TEST(HelpPanel, BannerAfterHelpWasShown) {
+    Drive c;
+    c.Write("a", "");
+    Session s(c, Keys({"h", Key::Esc}));
+    s.Run();
+    EXPECT_EQ(s.Row(1), Blank(80));
+    EXPECT_EQ(s.Screen.At(1, 1).Attr, 0x07);
+    EXPECT_FALSE(s.Row(2).starts_with(' '));
+    EXPECT_FALSE(s.Row(3).starts_with(' '));
+    EXPECT_EQ(s.Row(4), Blank(80));
+    EXPECT_EQ(s.Screen.CursorRow(), 5);
+    EXPECT_EQ(s.Row(6), Blank(80));
+}
