@@ -103,6 +103,12 @@ private:
         std::string Current;  // host path of the drive's current directory
     };
     const Drive* FindDrive(char letter) const;
+    Drive* FindDrive(char letter);
+    // The drive whose root is the longest prefix of a host path.
+    const Drive* DriveOfHost(const std::string& hostPath) const;
+    // Makes the process enter the drive's directory, or the nearest one above it.
+    int EnterDirectory(Drive& drive);
     std::vector<Drive> drives_;
+    std::vector<DriveRoot> roots_;  // the same drives, as Drives() hands them out
     char current_ = 0;
 };

@@ -1,0 +1,47 @@
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/file_system.h"
+
+namespace {
+constexpr std::size_t NameCells = 12;
+constexpr std::size_t ExtensionCells = 3;
+
+// Code page 437 capitals that have a small letter on the page.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 8> AccentedCapitals = {{
+    {128, 135}, {142, 132}, {143, 134}, {144, 130},
+    {146, 145}, {153, 148}, {154, 129}, {165, 164},
+}};
+
+char Lowered(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte - 'A' + 'a');
+    for (auto [capital, small] : AccentedCapitals)
+        if (byte == capital) return static_cast<char>(small);
+    return c;
+}
+
+// Too long a name keeps its start, a '~' where it was cut and up to three
+// characters of its extension: "averylongname.markdown" -> "averylo~.mar".
+// The extension is what follows the last dot, unless that dot leads the name
+// or ends it; a name without one keeps eleven characters and the '~'
+// (".bash_history_old" -> ".bash_histo~"). A long extension under a short
+// stem keeps the stem whole: "a.verylongext" -> "a~.ver".
+std::string Shortened(const std::string& name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return name.substr(0, NameCells - 1) + "~";
+    std::string extension = name.substr(dot + 1, ExtensionCells);
+    std::size_t room = NameCells - 2 - extension.size();
+    return name.substr(0, std::min(dot, room)) + "~." + extension;
+}
+}  // namespace
+
+std::string DisplayName(std::string_view realName) {
+    // One code page 437 byte per character from here on, so lengths count cells.
+    std::string name = Cp437::FromUtf8(realName);
+    std::transform(name.begin(), name.end(), name.begin(), Lowered);
+    return name.size() <= NameCells ? name : Shortened(name);
+}

@@ -1,0 +1,77 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/drive_map.h"
+#include "platform/file_system.h"
+
+namespace {
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+// The name in `dir` that equals `wanted` ignoring ASCII case; of several, the
+// first in byte order, so the choice never depends on the directory's order.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view wanted) {
+    DIR* handle = ::opendir(dir.c_str());
+    if (handle == nullptr) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(handle)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !SameIgnoringCase(name, wanted)) continue;
+        if (!best || name < *best) best = std::string(name);
+    }
+    ::closedir(handle);
+    return best;
+}
+
+// The host spelling of one component: exactly as typed when it exists, else
+// the same name in another case.
+std::optional<std::string> MatchComponent(const std::string& dir, const std::string& typed) {
+    struct stat info {};
+    if (::lstat(HostPath::Join(dir, typed).c_str(), &info) == 0) return typed;
+    if (errno != ENOENT) return std::nullopt;
+    return FindIgnoringCase(dir, typed);
+}
+
+std::string Assemble(const std::string& root, const std::vector<std::string>& parts) {
+    std::string path = root;
+    for (const auto& part : parts) path = HostPath::Join(path, part);
+    return path;
+}
+}  // namespace
+
+// `..` works on the names, never on the host's idea of a parent, so no path
+// climbs out of the drive root, not even through a link.
+std::optional<std::string> FileSystem::Resolve(std::string_view typed) const {
+    char letter = DosPath::DriveOf(typed);
+    const Drive* drive = FindDrive(letter);
+    if (drive == nullptr || typed.find('\0') != std::string_view::npos) return std::nullopt;
+    if (letter != 0) typed.remove_prefix(2);
+    const std::string& root = drive->Root.HostRoot;
+    std::vector<std::string> parts;
+    if (typed.empty() || !DosPath::IsSeparator(typed.front()))
+        parts = DosPath::Components(HostPath::Below(drive->Current, root));
+    auto typedParts = DosPath::Components(typed);
+    for (std::size_t i = 0; i < typedParts.size(); ++i) {
+        const std::string& part = typedParts[i];
+        bool last = i + 1 == typedParts.size();
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        std::string dir = Assemble(root, parts);
+        auto match = MatchComponent(dir, part);
+        if (!match && !last) return std::nullopt;
+        if (!last && !IsDirectory(HostPath::Join(dir, *match))) return std::nullopt;
+        parts.push_back(match.value_or(part));
+    }
+    return Assemble(root, parts);
+}
