@@ -15,7 +15,8 @@ void ToggleTag(FileEntry& entry) { entry.Text[0] = entry.Text[0] == ' ' ? TagMar
 void BrowseFiles(Trov& app) {
     HideCursor(app.Con);
     app.CursorIndex = std::clamp(app.CursorIndex, 1, std::max(app.FileCount, 1));
-    PickLayout layout{app.Con.NormalColour, BarColour, app.ScreenRows() - 2, 1, 0, 2, 1};
+    int rows = app.Con.FiftyLineMode ? 47 : 23;
+    PickLayout layout{app.Con.NormalColour, BarColour, rows, 1, 0, 2, 1};
     auto item = [&app](int i) -> std::string_view { return app.FileList[i - 1].Text; };
     for (;;) {
         PickResult pick = PickList(app.Con, item, app.FileCount, app.CursorIndex, layout);

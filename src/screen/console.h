@@ -8,6 +8,8 @@
 
 // The screen and keyboard with the colours and layout every drawing uses.
 struct Console {
+    Console(Screen& display, Keyboard& keys) : Display(display), Keys(keys) {}
+
     Screen& Display;
     Keyboard& Keys;
     std::uint8_t NormalColour = 0x1F;

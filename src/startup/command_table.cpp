@@ -17,10 +17,6 @@ struct Command {
 
 void Clamp(Trov& app) { app.CursorIndex = std::min(app.CursorIndex, app.FileCount); }
 
-void ClearWorkArea(Trov& app) {
-    ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
-}
-
 void ReadAgain(Trov& app) {
     ReadDirectory(app);
     Clamp(app);

@@ -10,7 +10,7 @@
 // The program-wide state of the file manager. Start-up creates the one value;
 // every command receives it by reference.
 struct Trov {
-    explicit Trov(Platform& io) : Io(io), Con{io.Display, io.Keys} {}
+    explicit Trov(Platform& io) : Io(io), Con(io.Display, io.Keys) {}
 
     Platform& Io;
     Console Con;  // colours, FiftyLineMode and the screen and keyboard

@@ -39,7 +39,7 @@ TEST(BrowseFiles, TagMarkAndHighlightAreDrawn) {
     MakeFiles(c, 3);
     Session s(c, Keys({" "}));
     s.Run();
-    EXPECT_EQ(s.Row(2).substr(0, 7), Tag + "f01  ");
+    EXPECT_EQ(s.Row(2).substr(0, 9), Tag + "f01   ");
     EXPECT_EQ(s.Screen.At(2, 1).Attr, 0x1F);
     EXPECT_EQ(s.Screen.At(3, 1).Attr, 0x70);
     EXPECT_EQ(s.Screen.At(3, 44).Attr, 0x70);

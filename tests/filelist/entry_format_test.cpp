@@ -63,7 +63,7 @@ TEST(EntryFormat, AttributeLetters) {
 }
 
 TEST(EntryFormat, NamesAreLowerCaseAndPaddedToFourteen) {
-    EXPECT_EQ(FormatEntry("README.TXT", Details(1, 2000)).substr(0, 16), " readme.txt      ");
+    EXPECT_EQ(FormatEntry("README.TXT", Details(1, 2000)).substr(0, 16), " readme.txt     ");
     EXPECT_EQ(FormatEntry("averylo~.mar", Details(1, 2000)).substr(0, 16), " averylo~.mar   ");
     // A shown name is never longer than 12; a longer one still keeps the columns.
     EXPECT_EQ(FormatEntry("abcdefghijklmnop", Details(1, 2000)).substr(0, 16), " abcdefghijkl   ");

@@ -6,13 +6,14 @@
 #include "filelist/pick_list.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_keyboard.h"
+#include "screen/screen_writer.h"
 
 namespace {
 
 // A picker over `count` numbered items in one column of 23 rows from row 2.
 struct Picker {
     explicit Picker(int count, int rows = 23) : rows(rows) {
-        for (int i = 1; i <= count; ++i) items.push_back("item " + std::to_string(i) + "    ");
+        for (int i = 1; i <= count; ++i) items.push_back(PadCut("item " + std::to_string(i), 12));
     }
     PickResult Pick(int start, std::vector<int> keys) {
         ScriptedKeyboard keyboard(std::move(keys));
@@ -98,7 +99,7 @@ TEST(PickList, KeysThatEndThePick) {
 TEST(PickList, StartDecidesThePage) {
     Picker p(100);
     p.Pick(50, {Key::Enter});
-    EXPECT_EQ(p.Row(2), p.items[45]);  // pages start at 1, 24, 47, ...
+    EXPECT_EQ(p.Row(2), p.items[46]);  // pages start at 1, 24, 47, ...
     EXPECT_TRUE(p.Highlighted(2 + 3));
 }
 

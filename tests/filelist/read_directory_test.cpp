@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include "filelist/read_directory.h"
 #include "platform/key_codes.h"
+#include "screen/screen_writer.h"
 #include "session.h"
 
 namespace {
@@ -83,18 +86,27 @@ TEST_F(ReadDirectoryTest, NoFilesPicture) {
     EXPECT_TRUE(s->App.NoFiles);
     EXPECT_EQ(s->App.FileCount, 0);
     EXPECT_EQ(s->RowText(2).substr(0, 47), " no files" + std::string(37, ' ') + "#");
-    EXPECT_EQ(s->RowText(25).substr(0, 47), std::string(46, ' ') + "#");
+    EXPECT_EQ(s->RowText(3).substr(0, 47), std::string(46, ' ') + "#");
+    EXPECT_EQ(s->RowText(25), std::string(80, ' '));
     EXPECT_EQ(s->StatusLog.back(), "reading directory...");
 }
 
 TEST_F(ReadDirectoryTest, UnreadableDirectoryHasNoFiles) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     c.Write("locked/a", "1");
-    c.SetMode("locked", 0);
+    c.Write("gone/a", "1");
     s = std::make_unique<Session>(c, std::vector<int>{});
-    ASSERT_EQ(s->Files.ChangeDirectory("locked"), 0);
+    if (::geteuid() != 0) {
+        c.SetMode("locked", 0);
+        ASSERT_EQ(s->Files.ChangeDirectory("locked"), 0);
+        ReadDirectory(s->App);
+        EXPECT_TRUE(s->App.NoFiles);
+    }
+    // A directory removed under our feet reads as empty too, also for root.
+    ASSERT_EQ(s->Files.ChangeDirectory("\\gone"), 0);
+    std::filesystem::remove_all(c.Path("gone"));
     ReadDirectory(s->App);
     EXPECT_TRUE(s->App.NoFiles);
+    EXPECT_EQ(s->App.FileCount, 0);
 }
 
 TEST_F(ReadDirectoryTest, HiddenReadOnlyAndSystemFilesAreListed) {

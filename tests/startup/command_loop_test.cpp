@@ -132,12 +132,12 @@ TEST(StartUp, HomeDirIsTheStartDirectory) {
     Drive d;
     d.Write("Proj/Src/a", "");
     Session s(d, Keys({Key::Esc}));
-    ASSERT_EQ(s.Files.ChangeDirectory("proj\src"), 0);
+    ASSERT_EQ(s.Files.ChangeDirectory("proj\\src"), 0);
     s.Run();
-    EXPECT_EQ(s.App.HomeDir, "C:\Proj\Src");
+    EXPECT_EQ(s.App.HomeDir, "C:\\Proj\\Src");
     Session root(d, Keys({Key::Esc}));
     root.Run();
-    EXPECT_EQ(root.App.HomeDir, "C:\");
+    EXPECT_EQ(root.App.HomeDir, "C:\\");
 }
 
 TEST(StartUp, FiftyLineListUsesFortySevenRows) {
