@@ -1,0 +1,33 @@
+#include <algorithm>
+
+#include "fileops/file_commands.h"
+#include "fileops/host_path.h"
+#include "screen/input_field.h"
+
+namespace {
+constexpr int NewNameWidth = 60;
+}  // namespace
+
+void DeleteTagged(Trov& app) {
+    const FileSystem& files = app.Io.Files;
+    int count = std::min(app.FileCount, static_cast<int>(app.FileList.size()));
+    for (int i = 0; i < count; ++i) {
+        const FileEntry& entry = app.FileList[static_cast<std::size_t>(i)];
+        // A file that is gone already, or that the system keeps (read-only),
+        // simply stays as the next reading shows it.
+        if (IsTagged(entry)) files.DeleteFile(InCurrentDirectory(files, entry.RealName));
+    }
+}
+
+void RenameHighlighted(Trov& app) {
+    PromptAnswer answer = AskOnStatusLine(app.Con, "rename file: ", "", NewNameWidth);
+    if (answer.Abandoned() || answer.Text.empty() || app.CurrentRealName.empty()) return;
+    const FileSystem& files = app.Io.Files;
+    // A rename moves a file within its drive, never onto another one.
+    char drive = TypedDrive(answer.Text);
+    if (drive != 0 && drive != files.CurrentDrive()) return;
+    std::optional<std::string> to = ResolveTyped(files, answer.Text);
+    if (!to) return;
+    // Refused, like every failure here, silently: the list shows the old name.
+    files.RenameFile(InCurrentDirectory(files, app.CurrentRealName), *to);
+}
