@@ -2,6 +2,7 @@
 
 #include "filelist/browse_files.h"
 #include "filelist/read_directory.h"
+#include "fileops/file_commands.h"
 #include "screen/help_panel.h"
 #include "screen/screen_writer.h"
 #include "startup/command_loop.h"
@@ -30,6 +31,39 @@ void HelpCommand(Trov& app) {
     app.HelpShown = true;
 }
 
+// Copy and move leave CommandKey at 0 and the cursor shown.
+void AfterCopy(Trov& app) {
+    app.CommandKey = 0;
+    ReadAgain(app);
+    ShowCursor(app.Con);
+}
+
+void CopyCommand(Trov& app) {
+    CopyTagged(app);
+    AfterCopy(app);
+}
+
+void MoveCommand(Trov& app) {
+    MoveTagged(app);
+    AfterCopy(app);
+}
+
+void DeleteCommand(Trov& app) {
+    DeleteTagged(app);
+    ReadAgain(app);
+}
+
+void RenameCommand(Trov& app) {
+    RenameHighlighted(app);
+    ReadDirectory(app);
+}
+
+void ListFileCommand(Trov& app) {
+    MakeListFile(app);
+    ReadDirectory(app);
+    ShowCursor(app.Con);
+}
+
 // Commands of parts of the program still to come: dispatched, doing nothing.
 void NotYetAvailable(Trov&) {}
 
@@ -38,12 +72,12 @@ constexpr int Enter = 13;
 
 const Command Commands[] = {
     {Enter, NotYetAvailable},     {'E', NotYetAvailable},  {CtrlE, NotYetAvailable},
-    {'D', NotYetAvailable},       {'N', ReadAgain},        {'C', NotYetAvailable},
-    {'M', NotYetAvailable},       {'Z', NotYetAvailable},  {'U', NotYetAvailable},
-    {'V', NotYetAvailable},       {'L', NotYetAvailable},  {'T', NotYetAvailable},
+    {'D', DeleteCommand},         {'N', ReadAgain},        {'C', CopyCommand},
+    {'M', MoveCommand},           {'Z', NotYetAvailable},  {'U', NotYetAvailable},
+    {'V', NotYetAvailable},       {'L', ListFileCommand},  {'T', NotYetAvailable},
     {'W', NotYetAvailable},       {'X', NotYetAvailable},  {'O', NotYetAvailable},
     {'A', TagAllCommand},         {'K', ClearTagsCommand}, {'H', HelpCommand},
-    {'P', NotYetAvailable},       {'S', NotYetAvailable},  {'R', NotYetAvailable},
+    {'P', NotYetAvailable},       {'S', NotYetAvailable},  {'R', RenameCommand},
     {'B', NotYetAvailable},
 };
 
