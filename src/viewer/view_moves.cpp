@@ -1,0 +1,90 @@
+#include <algorithm>
+
+#include "viewer/view_engine.h"
+#include "viewer/view_lines.h"
+
+void MoveDown(ViewState& state, ViewBuffer& buffer) {
+    if (state.AtEnd()) return;
+    std::int64_t at = 0;
+    if (!FindLineFeed(buffer, state.TopOffset, at)) {
+        state.SetAtEnd();
+        return;
+    }
+    state.TopOffset = at + 1;
+    ++state.TopLine;
+}
+
+void MoveUp(ViewState& state, ViewBuffer& buffer) {
+    state.ClearAtEnd();
+    if (state.TopOffset == 0) return;
+    std::int64_t at = 0;
+    state.TopOffset = FindLineFeedBefore(buffer, state.TopOffset - 1, at) ? at + 1 : 0;
+    if (state.TopLine > 1) --state.TopLine;
+}
+
+namespace {
+
+void RepeatUp(ViewState& state, ViewBuffer& buffer, int times) {
+    for (int i = 0; i < times; ++i) MoveUp(state, buffer);
+}
+
+}  // namespace
+
+// A full page, but near the end only as far as leaves the last line on the
+// window's second-to-last row.
+void MovePageDown(ViewState& state, ViewBuffer& buffer) {
+    if (state.AtEnd()) return;
+    int rows = state.WindowRows();
+    for (int i = 0; i < rows + 2; ++i) {
+        MoveDown(state, buffer);
+        if (state.AtEnd()) {
+            RepeatUp(state, buffer, rows - 2);
+            return;
+        }
+    }
+    RepeatUp(state, buffer, 2);
+}
+
+void MovePageUp(ViewState& state, ViewBuffer& buffer) {
+    RepeatUp(state, buffer, state.WindowRows());
+}
+
+// Going down line by line to the last line is one counting pass to the end.
+void MoveEnd(ViewState& state, ViewBuffer& buffer) {
+    if (state.AtEnd()) return;
+    std::int64_t lastAt = -1;
+    std::int64_t lines = CountLineFeeds(buffer, state.TopOffset, NoLimit, lastAt);
+    if (lines > 0) {
+        state.TopOffset = lastAt + 1;
+        state.TopLine += lines;
+    }
+    state.SetAtEnd();
+    RepeatUp(state, buffer, state.WindowRows() - 2);
+}
+
+void MoveHome(ViewState& state, ViewBuffer& buffer) {
+    state.TopOffset = 0;
+    state.TopLine = 1;
+    state.HorizontalOffset = 0;
+    buffer.ReadStart();
+}
+
+// Line by line in either direction, done as one counting pass: the top
+// becomes the last line start at or before the target.
+void MoveToOffset(ViewState& state, ViewBuffer& buffer, std::int64_t target) {
+    if (state.TopOffset > target) {
+        state.ClearAtEnd();
+        std::int64_t lineStart = 0;
+        std::int64_t lines = CountLinesBackTo(buffer, state.TopOffset, target, lineStart);
+        state.TopOffset = lineStart;
+        state.TopLine = std::max<std::int64_t>(state.TopLine - lines, 1);
+        return;
+    }
+    if (state.TopOffset == target || state.AtEnd()) return;
+    std::int64_t lastAt = -1;
+    std::int64_t lines = CountLineFeeds(buffer, state.TopOffset, target, lastAt);
+    if (lines > 0) {
+        state.TopOffset = lastAt + 1;
+        state.TopLine += lines;
+    }
+}
