@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "../support/drive.h"
+#include "platform/key_codes.h"
+#include "platform/screen.h"
+#include "platform/scripted_keyboard.h"
+#include "view_model.h"
+#include "viewer/view_engine.h"
+
+namespace {
+
+// Seeds that once made the engine and the model disagree.
+const std::uint32_t FixedSeeds[] = {0};
+
+// The engine driven through its own interface, as the viewer drives it.
+struct Engine {
+    explicit Engine(int rows) : Screen(rows + 1, 80), Con(Screen, Keys) { State.BottomRow = rows; }
+    void Press(int key) {
+        Key = key;
+        ViewEngine(Con, Path, Key, Mode, State, Buffer);
+    }
+    void Goto(std::int64_t target) {
+        State.GotoOffset = target;
+        Press(0);
+    }
+    MemoryScreen Screen;
+    ScriptedKeyboard Keys;
+    Console Con;
+    std::string Path;
+    ViewState State;
+    ViewBuffer Buffer;
+    int Key = 0;
+    int Mode = ViewMode::Open;
+};
+
+std::size_t PickSize(std::mt19937& rng) {
+    switch (rng() % 8) {
+    case 0: return 0;
+    case 1: return 1;
+    case 2: return 16384 - 64 + rng() % 128;
+    case 3: return 32768 - 64 + rng() % 128;
+    case 4: return 49152 - 64 + rng() % 128;
+    case 5: return rng() % 5000;
+    case 6: return 100000 + rng() % 100000;
+    default: return rng() % 4 == 0 ? 2'000'000 + rng() % 1'000'000 : rng() % 70000;
+    }
+}
+
+std::size_t LineLength(std::mt19937& rng) {
+    switch (rng() % 20) {
+    case 0: case 1: case 2: return 0;
+    case 3: return 33000 + rng() % 40000;  // longer than the whole window
+    case 4: case 5: return 80 + rng() % 300;
+    default: return rng() % 90;
+    }
+}
+
+char LineByte(std::mt19937& rng) {
+    const char odd[] = {'\t', '\0', '\x1b', '\xff', '\r', '\x10'};
+    if (rng() % 40 == 0) return odd[rng() % sizeof odd];
+    return static_cast<char>('a' + rng() % 26);
+}
+
+// Lines of every length, ended by LF, CR LF, or a bare CR that ends nothing.
+std::string RandomFile(std::mt19937& rng) {
+    std::size_t size = PickSize(rng);
+    std::string data;
+    while (data.size() < size) {
+        std::size_t length = LineLength(rng);
+        for (std::size_t i = 0; i < length && data.size() < size; ++i) data += LineByte(rng);
+        const char* ends[] = {"\n", "\n", "\n", "\r\n", "\r"};
+        data += ends[rng() % 5];
+    }
+    data.resize(size);
+    return data;
+}
+
+int RandomKey(std::mt19937& rng) {
+    const int keys[] = {Key::Down, Key::Down, Key::Up,  Key::Up,   Key::PgDn, Key::PgDn,
+                        Key::PgUp, Key::End,  Key::Home, Key::Right, Key::Left};
+    return keys[rng() % (sizeof keys / sizeof keys[0])];
+}
+
+void Apply(ViewModel& model, int key) {
+    switch (key) {
+    case Key::Down: model.Down(); break;
+    case Key::Up: model.Up(); break;
+    case Key::PgDn: model.PageDown(); break;
+    case Key::PgUp: model.PageUp(); break;
+    case Key::End: model.End(); break;
+    case Key::Home: model.Home(); break;
+    case Key::Right: model.Right(); break;
+    case Key::Left: model.Left(); break;
+    default: break;
+    }
+}
+
+void ExpectSame(ViewModel& model, const Engine& engine, const std::string& step) {
+    std::vector<std::string> rows = model.Draw();
+    ASSERT_EQ(engine.State.TopOffset, model.TopOffset()) << step;
+    ASSERT_EQ(engine.State.TopLine, model.TopLine()) << step;
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+        ASSERT_EQ(engine.Screen.RowText(r), rows[r - 1]) << step << ", row " << r;
+}
+
+void RunSeed(std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string data = RandomFile(rng);
+    int rows = rng() % 3 == 0 ? 49 : 24;
+    Drive drive;
+    drive.Write("f.txt", data);
+    Engine engine(rows);
+    engine.Path = drive.Path("f.txt");
+    ViewModel model(data, rows);
+    std::string trace = "seed " + std::to_string(seed) + ", size " + std::to_string(data.size()) +
+                        ", rows " + std::to_string(rows) + ": open";
+    engine.Press(0);
+    ASSERT_TRUE(engine.Buffer.IsOpen());
+    ASSERT_NO_FATAL_FAILURE(ExpectSame(model, engine, trace));
+    for (int step = 0; step < 80; ++step) {
+        if (rng() % 6 == 0) {
+            auto target = static_cast<std::int64_t>(rng() % (data.size() + 10)) + 1;
+            trace += ", goto " + std::to_string(target);
+            engine.Goto(target);
+            model.Goto(target);
+        } else {
+            int key = RandomKey(rng);
+            trace += ", key " + std::to_string(key);
+            engine.Press(key);
+            Apply(model, key);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(model, engine, trace));
+    }
+}
+
+TEST(ViewEngineModel, FixedSeedsAgree) {
+    for (std::uint32_t seed : FixedSeeds) ASSERT_NO_FATAL_FAILURE(RunSeed(seed));
+}
+
+// TROV_VIEW_SEEDS=n runs more of them.
+TEST(ViewEngineModel, RandomFilesAndKeysAgree) {
+    const char* more = std::getenv("TROV_VIEW_SEEDS");
+    std::uint32_t count = more != nullptr ? static_cast<std::uint32_t>(std::atoi(more)) : 60;
+    for (std::uint32_t seed = 1; seed <= count; ++seed) ASSERT_NO_FATAL_FAILURE(RunSeed(seed));
+}
+
+}  // namespace
