@@ -1,0 +1,124 @@
+#include "platform/terminal_guard.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// A signal handler can reach only static memory, so this one pointer to the live
+// guard's state is the program's single mutable global. It is null when no
+// guard is live.
+std::atomic<TerminalGuard::State*> LiveState{nullptr};
+
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr int NoticeSignals[] = {SIGWINCH, SIGCONT};
+constexpr std::size_t SignalCount = std::size(EndingSignals) + std::size(NoticeSignals);
+
+// Async-signal-safe: only write and tcsetattr.
+void Restore(TerminalGuard::State& state) {
+    if (!state.ProgramMode) return;
+    state.ProgramMode = 0;
+    std::size_t done = 0;
+    while (done < state.LeaveLength) {
+        ssize_t n = write(state.TtyFd, state.Leave + done, state.LeaveLength - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (state.HaveTermios) tcsetattr(state.TtyFd, TCSAFLUSH, &state.ShellMode);
+}
+
+// The handler was installed with SA_RESETHAND, so the raised signal, delivered
+// once this returns, takes its default action: the program ends as it would have.
+void OnEndingSignal(int signal) {
+    int savedErrno = errno;
+    if (TerminalGuard::State* state = LiveState.load()) Restore(*state);
+    raise(signal);
+    errno = savedErrno;
+}
+
+void OnNoticeSignal(int) {
+    int savedErrno = errno;
+    if (TerminalGuard::State* state = LiveState.load()) {
+        state->Refresh = 1;
+        char byte = 'w';
+        if (state->WakeWrite >= 0) (void)!write(state->WakeWrite, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void RestoreAtExit() {
+    if (TerminalGuard::State* state = LiveState.load()) Restore(*state);
+}
+
+struct sigaction Action(void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    for (int s : EndingSignals) sigaddset(&action.sa_mask, s);
+    for (int s : NoticeSignals) sigaddset(&action.sa_mask, s);
+    return action;
+}
+}  // namespace
+
+TerminalGuard::TerminalGuard(int ttyFd) {
+    static_assert(SignalCount <= std::size(decltype(previous_){}));
+    state_.TtyFd = ttyFd;
+    state_.HaveTermios = tcgetattr(ttyFd, &state_.ShellMode) == 0;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        state_.WakeRead = fds[0];
+        state_.WakeWrite = fds[1];
+    }
+    Install();
+}
+
+TerminalGuard::~TerminalGuard() {
+    Uninstall();
+    if (state_.WakeRead >= 0) close(state_.WakeRead);
+    if (state_.WakeWrite >= 0) close(state_.WakeWrite);
+}
+
+void TerminalGuard::Install() {
+    LiveState.store(&state_);
+    std::size_t k = 0;
+    struct sigaction ending = Action(OnEndingSignal, SA_RESETHAND);
+    for (int s : EndingSignals) sigaction(s, &ending, &previous_[k++]);
+    struct sigaction notice = Action(OnNoticeSignal, SA_RESTART);
+    for (int s : NoticeSignals) sigaction(s, &notice, &previous_[k++]);
+    // Registered once per guard; it does nothing when no guard is live.
+    std::atexit(RestoreAtExit);
+}
+
+void TerminalGuard::Uninstall() {
+    std::size_t k = 0;
+    for (int s : EndingSignals) sigaction(s, &previous_[k++], nullptr);
+    for (int s : NoticeSignals) sigaction(s, &previous_[k++], nullptr);
+    TerminalGuard::State* mine = &state_;
+    LiveState.compare_exchange_strong(mine, nullptr);
+}
+
+void TerminalGuard::SetLeaveBytes(std::string_view bytes) {
+    state_.ProgramMode = 0;
+    state_.LeaveLength = std::min(bytes.size(), sizeof state_.Leave);
+    std::memcpy(state_.Leave, bytes.data(), state_.LeaveLength);
+}
+
+void TerminalGuard::SetProgramMode(bool on) { state_.ProgramMode = on ? 1 : 0; }
+
+void TerminalGuard::RestoreNow() { Restore(state_); }
+
+bool TerminalGuard::TakeRefresh() {
+    char bytes[64];
+    while (state_.WakeRead >= 0 && read(state_.WakeRead, bytes, sizeof bytes) > 0) {
+    }
+    if (!state_.Refresh) return false;
+    state_.Refresh = 0;
+    return true;
+}

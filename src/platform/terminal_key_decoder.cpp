@@ -1,0 +1,158 @@
+#include "platform/terminal_key_decoder.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+
+namespace {
+constexpr std::array<EscapeSequence, 48> Table = {{
+    {"\x1b[A", Key::Up},        {"\x1bOA", Key::Up},
+    {"\x1b[B", Key::Down},      {"\x1bOB", Key::Down},
+    {"\x1b[C", Key::Right},     {"\x1bOC", Key::Right},
+    {"\x1b[D", Key::Left},      {"\x1bOD", Key::Left},
+    {"\x1b[H", Key::Home},      {"\x1bOH", Key::Home},
+    {"\x1b[1~", Key::Home},     {"\x1b[7~", Key::Home},
+    {"\x1b[F", Key::End},       {"\x1bOF", Key::End},
+    {"\x1b[4~", Key::End},      {"\x1b[8~", Key::End},
+    {"\x1b[5~", Key::PgUp},     {"\x1b[6~", Key::PgDn},
+    {"\x1b[2~", Key::Ins},      {"\x1b[3~", Key::Del},
+    {"\x1bOM", Key::Enter},
+    {"\x1bOP", Key::Function(1)}, {"\x1b[11~", Key::Function(1)}, {"\x1b[[A", Key::Function(1)},
+    {"\x1b[P", Key::Function(1)},
+    {"\x1bOQ", Key::Function(2)}, {"\x1b[12~", Key::Function(2)}, {"\x1b[[B", Key::Function(2)},
+    {"\x1b[Q", Key::Function(2)},
+    {"\x1bOR", Key::Function(3)}, {"\x1b[13~", Key::Function(3)}, {"\x1b[[C", Key::Function(3)},
+    {"\x1b[R", Key::Function(3)},
+    {"\x1bOS", Key::Function(4)}, {"\x1b[14~", Key::Function(4)}, {"\x1b[[D", Key::Function(4)},
+    {"\x1b[S", Key::Function(4)},
+    {"\x1b[15~", Key::Function(5)}, {"\x1b[[E", Key::Function(5)},
+    {"\x1b[17~", Key::Function(6)}, {"\x1b[18~", Key::Function(7)},
+    {"\x1b[19~", Key::Function(8)}, {"\x1b[20~", Key::Function(9)},
+    {"\x1b[21~", Key::Function(10)},
+    // Keypad keys in application mode that have a plain meaning.
+    {"\x1bOj", '*'}, {"\x1bOk", '+'}, {"\x1bOm", '-'}, {"\x1bOo", '/'},
+}};
+
+constexpr char Escape = '\x1b';
+
+// How one step of decoding ended: bytes used and the key they make (0: none),
+// or nothing used because more bytes are needed.
+struct Step {
+    std::size_t Used = 0;
+    int Key = 0;
+    bool NeedMore() const { return Used == 0; }
+};
+constexpr Step Wait{};
+
+std::optional<int> Lookup(std::string_view bytes) {
+    for (const auto& entry : Table)
+        if (entry.Bytes == bytes) return entry.Key;
+    return std::nullopt;
+}
+
+// An entry that the bytes begin with, or whether the bytes begin some entry.
+std::optional<Step> MatchTable(std::string_view bytes, bool& isPrefix) {
+    isPrefix = false;
+    for (const auto& entry : Table) {
+        if (bytes.starts_with(entry.Bytes)) return Step{entry.Bytes.size(), entry.Key};
+        if (entry.Bytes.starts_with(bytes)) isPrefix = true;
+    }
+    return std::nullopt;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A key with modifiers (xterm's "\e[1;5A", "\e[3;2~") counts as the plain key.
+int PlainKey(std::string_view params, char final) {
+    params = params.substr(0, params.find(';'));
+    if (params == "1" && final != '~') params = {};
+    std::string plain = "\x1b[";
+    plain.append(params);
+    plain += final;
+    return Lookup(plain).value_or(0);
+}
+
+// ESC [ parameters intermediates final, as ECMA-48 shapes a control sequence.
+Step ControlSequence(std::string_view bytes, bool settled) {
+    std::size_t i = 2;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    std::size_t paramsEnd = i;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+    if (i == bytes.size()) return settled ? Step{i, 0} : Wait;
+    if (bytes[i] < 0x40 || bytes[i] > 0x7E) return Step{i, 0};  // broken off: drop it
+    bool plain = paramsEnd == i;
+    int key = plain ? PlainKey(bytes.substr(2, paramsEnd - 2), bytes[i]) : 0;
+    return Step{i + 1, key};
+}
+
+// ESC O, optional modifier digits, one final byte.
+Step SingleShift(std::string_view bytes, bool settled) {
+    std::size_t i = 2;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
+    if (i == bytes.size() && !settled) return Wait;
+    if (i == bytes.size()) return Step{i, i == 2 ? Key::AltLetter('O') : 0};
+    std::string plain = "\x1bO";
+    plain += bytes[i];
+    return Step{i + 1, Lookup(plain).value_or(0)};
+}
+
+Step EscapeStep(std::string_view bytes, bool settled) {
+    if (bytes.size() == 1) return settled ? Step{1, Key::Esc} : Wait;
+    bool isPrefix = false;
+    if (auto step = MatchTable(bytes, isPrefix)) return *step;
+    if (isPrefix && !settled) return Wait;
+    char second = bytes[1];
+    if (second == '[') return ControlSequence(bytes, settled);
+    if (second == 'O') return SingleShift(bytes, settled);
+    if (IsLetter(second)) return Step{2, Key::AltLetter(second)};
+    if (second == Escape) return Step{1, Key::Esc};
+    return Step{2, 0};  // Alt with a key that has no PC code
+}
+
+// One UTF-8 character as its code page 437 code; characters the page lacks,
+// and those it shows only as control glyphs, make no key.
+Step Utf8Step(std::string_view bytes, bool settled) {
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (length == 0) return Step{1, 0};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if (k == bytes.size()) return settled ? Step{k, 0} : Wait;
+        auto next = static_cast<unsigned char>(bytes[k]);
+        if ((next & 0xC0) != 0x80) return Step{k, 0};
+        code = (code << 6) | (next & 0x3F);
+    }
+    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Smallest[length] || code > 0x10FFFF) return Step{length, 0};
+    std::uint8_t pc = Cp437::FromUnicode(code);
+    return Step{length, pc >= 128 ? pc : 0};
+}
+
+int ControlKey(unsigned char byte) {
+    if (byte == 127) return Key::Backspace;
+    if (byte == '\n') return Key::Enter;
+    return byte;  // Ctrl-A..Z are 1..26 already; ^H is Backspace, ^M Enter, ^I Tab; 0 is none
+}
+
+Step DecodeStep(std::string_view bytes, bool settled) {
+    auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == Escape) return EscapeStep(bytes, settled);
+    if (first >= 0x80) return Utf8Step(bytes, settled);
+    return Step{1, ControlKey(first)};
+}
+}  // namespace
+
+std::span<const EscapeSequence> EscapeSequences() { return Table; }
+
+int TerminalKeyDecoder::Next(bool settled) {
+    while (!buffer_.empty()) {
+        Step step = DecodeStep(buffer_, settled);
+        if (step.NeedMore()) return 0;
+        buffer_.erase(0, step.Used);
+        if (step.Key != 0) return step.Key;
+    }
+    return 0;
+}

@@ -1,0 +1,110 @@
+#include "platform/terminal_keyboard.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/key_codes.h"
+#include "platform/terminal_screen.h"
+
+namespace {
+// While the screen is handed to the shell, the terminal reads whole lines with
+// echo; a key press ("- any key -") still has to arrive alone and unseen.
+class KeyAtATime {
+public:
+    explicit KeyAtATime(int fd) : fd_(fd) {
+        if (tcgetattr(fd_, &saved_) != 0 || !(saved_.c_lflag & ICANON)) return;
+        termios raw = saved_;
+        raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~(IXON | ICRNL);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        changed_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+    }
+    ~KeyAtATime() {
+        if (changed_) tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    KeyAtATime(const KeyAtATime&) = delete;
+    KeyAtATime& operator=(const KeyAtATime&) = delete;
+
+private:
+    int fd_;
+    termios saved_{};
+    bool changed_ = false;
+};
+
+int PollMilliseconds(std::chrono::steady_clock::duration left) {
+    using namespace std::chrono;
+    if (left <= left.zero()) return 0;
+    auto ms = ceil<milliseconds>(left).count();
+    return ms > 1'000'000 ? 1'000'000 : static_cast<int>(ms);
+}
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen)
+    : TerminalKeyboard(&screen, screen.InputFd(), screen.WakeFd()) {}
+
+TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
+    : screen_(screen), inputFd_(inputFd), wakeFd_(wakeFd) {}
+
+bool TerminalKeyboard::Settled() const { return Clock::now() - lastInput_ >= EscTimeout; }
+
+int TerminalKeyboard::Arrive(Timeout timeout) {
+    if (screen_ != nullptr) screen_->Flush();
+    KeyAtATime keyAtATime(inputFd_);
+    bool forever = timeout == Forever;
+    Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
+    for (;;) {
+        if (int key = decoder_.Next(Settled())) return key;
+        if (ended_ && !decoder_.HasPending()) return Key::Esc;
+        Clock::time_point until = deadline;
+        if (decoder_.HasPending()) until = std::min(deadline, lastInput_ + EscTimeout);
+        if (!WaitForInput(until) && until == deadline && Clock::now() >= deadline) return 0;
+    }
+}
+
+// poll() ends early for a signal or a wake-up; both mean "look again", after
+// the screen has had its chance to redraw for a resize.
+bool TerminalKeyboard::WaitForInput(Clock::time_point until) {
+    pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+    int wait = until == Clock::time_point::max() ? -1 : PollMilliseconds(until - Clock::now());
+    int ready = poll(fds, count, wait);
+    if (ready < 0) {
+        if (errno != EINTR) ended_ = true;
+        return false;
+    }
+    if (ready == 0) return false;
+    if (count == 2 && (fds[1].revents & POLLIN)) {
+        char drained[64];
+        (void)!read(wakeFd_, drained, sizeof drained);
+        if (screen_ != nullptr) screen_->Flush();
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+        ReadAvailable();
+        return true;
+    }
+    return false;
+}
+
+void TerminalKeyboard::ReadAvailable() {
+    char bytes[512];
+    ssize_t n = read(inputFd_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+        ended_ = true;
+        return;
+    }
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    lastInput_ = Clock::now();
+}
+
+void TerminalKeyboard::DropTyped() {
+    decoder_.Clear();
+    pollfd fd{inputFd_, POLLIN, 0};
+    while (!ended_ && poll(&fd, 1, 0) > 0) {
+        ReadAvailable();
+        decoder_.Clear();
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <chrono>
+
+#include "platform/keyboard.h"
+#include "platform/terminal_key_decoder.h"
+
+class Screen;
+class TerminalScreen;
+
+// A lone Esc and the start of an escape sequence look the same; wait briefly to tell.
+constexpr auto EscTimeout = std::chrono::milliseconds(25);
+
+// Keys read from the terminal itself, decoded into PC codes. Before every wait
+// the screen is flushed, so the user always sees what the program drew.
+class TerminalKeyboard : public Keyboard {
+public:
+    // The terminal of `screen`, woken for its resizes.
+    explicit TerminalKeyboard(TerminalScreen& screen);
+    // Any readable descriptor (a pipe in tests); `wakeFd`, when not -1, is a
+    // pipe watched too: a byte in it makes the screen flush, for a resize.
+    TerminalKeyboard(Screen* screen, int inputFd, int wakeFd = -1);
+
+protected:
+    int Arrive(Timeout timeout) override;
+    void DropTyped() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // Waits for input until `until`; false when the time ran out.
+    bool WaitForInput(Clock::time_point until);
+    void ReadAvailable();
+    bool Settled() const;
+
+    Screen* screen_;
+    int inputFd_;
+    int wakeFd_;
+    TerminalKeyDecoder decoder_;
+    Clock::time_point lastInput_{};
+    // The input has ended (a closed pipe, a hung up terminal).
+    bool ended_ = false;
+};

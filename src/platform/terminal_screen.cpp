@@ -1,0 +1,254 @@
+#include "platform/terminal_screen.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "platform/cp437.h"
+
+namespace {
+// PC colour numbers in the order of the terminal's colours.
+constexpr short PcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int MinRows = 25;
+constexpr int MinColumns = 80;
+// DECSCUSR shapes: a blinking underline as on the PC, a blinking block for the other.
+constexpr int UnderlineStyle = 3;
+constexpr int BlockStyle = 1;
+
+// The glyphs need a UTF-8 character type; the other categories stay "C" so
+// numbers are never formatted the user's way by accident.
+void UseUtf8Characters() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// A terminfo string capability, or empty when the terminal lacks it.
+std::string Capability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
+std::string CursorStyle(int style) {
+    char* set = tigetstr(const_cast<char*>("Ss"));
+    if (set == nullptr || set == reinterpret_cast<char*>(-1)) return {};
+    const char* bytes = tiparm(set, style);
+    return bytes ? bytes : "";
+}
+
+bool SizeOf(int fd, int& rows, int& columns) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    rows = size.ws_row;
+    columns = size.ws_col;
+    return true;
+}
+}  // namespace
+
+TerminalScreen::TerminalScreen(const TerminalOptions& options)
+    : Screen(MinRows, MinColumns), options_(options), guard_(options.OutputFd) {
+    Start();
+}
+
+void TerminalScreen::Start() {
+    UseUtf8Characters();
+    int outFd = dup(options_.OutputFd);
+    int inFd = dup(options_.InputFd);
+    out_ = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
+    in_ = inFd >= 0 ? fdopen(inFd, "r") : nullptr;
+    if (out_ == nullptr || in_ == nullptr) return;
+    const char* type = options_.Type.empty() ? nullptr : options_.Type.c_str();
+    term_ = newterm(type, out_, in_);
+    if (term_ == nullptr) return;
+    set_term(term_);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);  // the keyboard decodes escape sequences itself
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    typeahead(-1);  // a refresh must never stop halfway because a key waits
+    def_prog_mode();
+    SetUpColours();
+    Resize(std::max(LINES, MinRows), std::max(COLS, MinColumns));
+    shown_.assign(Cells().size(), Cell{});
+    guard_.SetLeaveBytes(LeaveBytes());
+    guard_.SetProgramMode(true);
+}
+
+TerminalScreen::~TerminalScreen() {
+    if (term_ != nullptr) {
+        if (!suspended_) {
+            ResetCursorLook();
+            endwin();
+        }
+        guard_.SetProgramMode(false);
+        delscreen(term_);
+    }
+    if (out_ != nullptr) std::fclose(out_);
+    if (in_ != nullptr) std::fclose(in_);
+}
+
+std::string TerminalScreen::LeaveBytes() const {
+    return Capability("Se") + Capability("cnorm") + Capability("sgr0") + Capability("rmcup");
+}
+
+int TerminalScreen::TerminalRows() const { return term_ ? LINES : 0; }
+int TerminalScreen::TerminalColumns() const { return term_ ? COLS : 0; }
+
+void TerminalScreen::SetUpColours() {
+    if (!has_colors() || start_color() == ERR) return;
+    colours_ = true;
+    sixteenColours_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    int foregrounds = sixteenColours_ ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            int pair = PairFor(static_cast<std::uint8_t>(bg << 4 | fg));
+            short colour = static_cast<short>(PcToTerminal[fg & 7] + (fg & 8));
+            if (pair > 0 && pair < COLOR_PAIRS)
+                init_pair(static_cast<short>(pair), colour, PcToTerminal[bg]);
+        }
+    }
+}
+
+// Pairs 1..128 with sixteen colours; with eight, bright is bold and black on
+// black falls to pair 0, the terminal's default.
+int TerminalScreen::PairFor(std::uint8_t attr) const {
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x07;
+    if (sixteenColours_) return 1 + bg * 16 + fg;
+    int pair = bg * 8 + (fg & 7);
+    return pair < COLOR_PAIRS ? pair : 0;
+}
+
+void TerminalScreen::DrawCell(int row, int column, Cell cell) {
+    attr_t attrs = (cell.Attr & 0x80) ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    if (colours_) {
+        pair = static_cast<short>(PairFor(cell.Attr));
+        if (!sixteenColours_ && (cell.Attr & 0x08)) attrs |= A_BOLD;
+    } else {
+        if (cell.Attr & 0x70) attrs |= A_REVERSE;
+        if (cell.Attr & 0x08) attrs |= A_BOLD;
+    }
+    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437::ToUnicode(cell.Char)), L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, glyph, attrs, pair, nullptr);
+    // The bottom right cell reports an error for the scroll it cannot do; it is drawn.
+    mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+}
+
+// Gives curses only the cells that differ from what the terminal shows.
+bool TerminalScreen::DrawChanges() {
+    const std::vector<Cell>& cells = Cells();
+    int rows = std::min(Rows(), LINES);
+    int columns = std::min(Columns(), COLS);
+    bool changed = false;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            std::size_t i = static_cast<std::size_t>(r - 1) * Columns() + (c - 1);
+            if (!redrawAll_ && cells[i] == shown_[i]) continue;
+            DrawCell(r, c, cells[i]);
+            shown_[i] = cells[i];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool TerminalScreen::CursorShown() const {
+    return CursorVisible() && CursorRow() >= 1 && CursorColumn() >= 1 &&
+           CursorRow() <= std::min(Rows(), LINES) && CursorColumn() <= std::min(Columns(), COLS);
+}
+
+void TerminalScreen::Flush() {
+    if (term_ == nullptr || suspended_) return;
+    if (guard_.TakeRefresh()) AdoptTerminalSize();
+    bool full = redrawAll_;
+    bool changed = DrawChanges();
+    redrawAll_ = false;
+    std::pair<int, int> place = CursorShown() ? std::pair{CursorRow(), CursorColumn()} : sentPlace_;
+    wmove(stdscr, place.first - 1, place.second - 1);
+    if (full) clearok(curscr, TRUE);
+    if (full || changed || place != sentPlace_) {
+        wnoutrefresh(stdscr);
+        doupdate();
+        sentPlace_ = place;
+    }
+    ApplyCursorLook();
+}
+
+void TerminalScreen::ApplyCursorLook() {
+    bool visible = CursorShown();
+    CursorShape shape = Shape();
+    if (lookKnown_ && visible == shownVisible_ && (!visible || shape == shownShape_)) return;
+    if (!visible) {
+        curs_set(0);
+    } else {
+        curs_set(shape == CursorShape::Half ? 2 : 1);
+        WriteOut(CursorStyle(shape == CursorShape::Half ? BlockStyle : UnderlineStyle));
+    }
+    lookKnown_ = true;
+    shownVisible_ = visible;
+    shownShape_ = shape;
+}
+
+void TerminalScreen::ResetCursorLook() {
+    curs_set(1);
+    WriteOut(Capability("Se"));
+    lookKnown_ = false;
+}
+
+// After a resize or a stop the terminal may be anything: take its size and
+// modes again and draw every cell.
+void TerminalScreen::AdoptTerminalSize() {
+    int rows = 0;
+    int columns = 0;
+    if (SizeOf(options_.OutputFd, rows, columns) && (rows != LINES || columns != COLS))
+        resizeterm(rows, columns);
+    reset_prog_mode();
+    redrawAll_ = true;
+    lookKnown_ = false;
+}
+
+void TerminalScreen::Suspend() {
+    if (term_ == nullptr || suspended_) return;
+    Flush();
+    ResetCursorLook();
+    guard_.SetProgramMode(false);
+    endwin();
+    suspended_ = true;
+}
+
+void TerminalScreen::Resume() {
+    if (term_ == nullptr || !suspended_) return;
+    suspended_ = false;
+    guard_.TakeRefresh();
+    AdoptTerminalSize();
+    guard_.SetProgramMode(true);
+    Flush();
+}
+
+void TerminalScreen::PrintLine(std::string_view cp437Text) {
+    Suspend();
+    Screen::PrintLine(cp437Text);
+    WriteOut(Cp437::ToUtf8(cp437Text) + "\n");
+}
+
+void TerminalScreen::WriteOut(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        ssize_t n = write(options_.OutputFd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/terminal_guard.h"
+
+struct screen;
+
+// Where the terminal is; the defaults are the process's own.
+struct TerminalOptions {
+    int InputFd = 0;
+    int OutputFd = 1;
+    std::string Type;  // terminfo name; empty for $TERM
+};
+
+// The screen grid shown on a real terminal through ncursesw. The grid is the
+// terminal's size at start, but never smaller than 80 by 25: the program lays
+// out its screens for that, and what the terminal cannot show is clipped.
+class TerminalScreen : public Screen {
+public:
+    explicit TerminalScreen(const TerminalOptions& options = {});
+    ~TerminalScreen() override;
+
+    // False when the terminal could not be set up (unknown type, no terminal);
+    // the grid then works but nothing is shown.
+    bool Ready() const { return term_ != nullptr; }
+    // Readable when a resize or a continue wants the screen redrawn.
+    int WakeFd() const { return guard_.WakeFd(); }
+    int InputFd() const { return options_.InputFd; }
+    // The terminal's own size now, in rows and columns.
+    int TerminalRows() const;
+    int TerminalColumns() const;
+
+    void Flush() override;
+    void Suspend() override;
+    void Resume() override;
+    // In shell mode, on standard output, as glyphs.
+    void PrintLine(std::string_view cp437Text) override;
+
+private:
+    void Start();
+    void SetUpColours();
+    void DrawCell(int row, int column, Cell cell);
+    bool DrawChanges();
+    bool CursorShown() const;
+    void ApplyCursorLook();
+    void ResetCursorLook();
+    void AdoptTerminalSize();
+    void WriteOut(std::string_view bytes) const;
+    std::string LeaveBytes() const;
+    int PairFor(std::uint8_t attr) const;
+
+    TerminalOptions options_;
+    TerminalGuard guard_;
+    std::FILE* out_ = nullptr;
+    std::FILE* in_ = nullptr;
+    screen* term_ = nullptr;
+    std::vector<Cell> shown_;
+    std::pair<int, int> sentPlace_{1, 1};
+    bool redrawAll_ = true;
+    bool suspended_ = false;
+    bool sixteenColours_ = false;
+    bool colours_ = false;
+    // The cursor look last sent; unknown after a start or a resume.
+    bool lookKnown_ = false;
+    bool shownVisible_ = true;
+    CursorShape shownShape_ = CursorShape::Underline;
+};

@@ -1,0 +1,127 @@
+#include "platform/terminal_key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/key_codes.h"
+
+namespace {
+// Feeds each part as if it came in its own read, then lets the input settle.
+std::vector<int> Decode(const std::vector<std::string>& parts) {
+    TerminalKeyDecoder decoder;
+    std::vector<int> keys;
+    for (const std::string& part : parts) {
+        decoder.Feed(part);
+        while (int key = decoder.Next(false)) keys.push_back(key);
+    }
+    while (int key = decoder.Next(true)) keys.push_back(key);
+    EXPECT_FALSE(decoder.HasPending());
+    return keys;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> parts;
+    std::vector<int> keys;
+};
+
+using K = std::vector<int>;
+
+const Case Cases[] = {
+    {"csi arrows", {"\x1b[A\x1b[B\x1b[D\x1b[C"}, K{Key::Up, Key::Down, Key::Left, Key::Right}},
+    {"ss3 arrows", {"\x1bOA\x1bOB\x1bOD\x1bOC"}, K{Key::Up, Key::Down, Key::Left, Key::Right}},
+    {"home forms", {"\x1b[H\x1bOH\x1b[1~\x1b[7~"}, K{Key::Home, Key::Home, Key::Home, Key::Home}},
+    {"end forms", {"\x1b[F\x1bOF\x1b[4~\x1b[8~"}, K{Key::End, Key::End, Key::End, Key::End}},
+    {"page, ins, del", {"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"}, K{Key::PgUp, Key::PgDn, Key::Ins, Key::Del}},
+    {"f1 forms", {"\x1bOP\x1b[11~\x1b[[A"}, K{Key::F1, Key::F1, Key::F1}},
+    {"f1 to f4 vt100", {"\x1bOP\x1bOQ\x1bOR\x1bOS"},
+     K{Key::Function(1), Key::Function(2), Key::Function(3), Key::Function(4)}},
+    {"f1 to f5 linux console", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
+     K{Key::Function(1), Key::Function(2), Key::Function(3), Key::Function(4),
+       Key::Function(5)}},
+    {"f5 to f10", {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
+     K{Key::Function(5), Key::Function(6), Key::Function(7), Key::Function(8), Key::Function(9),
+       Key::F10}},
+    {"modified keys count as plain", {"\x1b[1;5A\x1b[3;2~\x1b[1;2P\x1b[5;3~"},
+     K{Key::Up, Key::Del, Key::F1, Key::PgUp}},
+    {"alt letters either case", {"\x1b" "c", "\x1bR"}, K{Key::AltC, Key::AltR}},
+    {"lone esc", {"\x1b"}, K{Key::Esc}},
+    {"two escs", {"\x1b\x1b"}, K{Key::Esc, Key::Esc}},
+    {"esc then a sequence", {"\x1b\x1b[A"}, K{Key::Esc, Key::Up}},
+    {"alt-o once settled", {"\x1bO"}, K{Key::AltLetter('O')}},
+    {"utf-8 e acute", {"\xc3\xa9"}, K{130}},
+    {"utf-8 split across reads", {"\xc3", "\xa9", "\xc3\xbc"}, K{130, 129}},
+    {"box drawing typed", {"\xe2\x94\x82"}, K{179}},
+    {"no glyph in the page is ignored", {"\xe2\x82\xac" "a"}, K{'a'}},
+    {"control glyphs are no keys", {"\xe2\x98\xba" "b"}, K{'b'}},
+    {"invalid utf-8 is ignored", {"\xff\xc3(\x80z"}, K{'(', 'z'}},
+    {"overlong utf-8 is ignored", {"\xe0\x83\xa9" "c"}, K{'c'}},
+    {"cut utf-8 is dropped once settled", {"\xe2\x94"}, K{}},
+    {"backspace forms", {"\x7f\x08"}, K{Key::Backspace, Key::Backspace}},
+    {"enter forms", {"\r\n"}, K{Key::Enter, Key::Enter}},
+    {"tab and ctrl letters", {"\t\x01\x05\x1a"}, K{Key::Tab, 1, Key::CtrlE, 26}},
+    {"nul is no key", {std::string("\0x", 2)}, K{'x'}},
+    {"printable text", {"Az ~"}, K{'A', 'z', ' ', '~'}},
+    {"sequence split across reads", {"\x1b", "[", "1", "1~"}, K{Key::F1}},
+    {"linux f1 split after the second bracket", {"\x1b[[", "A"}, K{Key::F1}},
+    {"unknown csi swallowed whole", {"\x1b[99zq"}, K{'q'}},
+    {"paste markers swallowed", {"\x1b[200~hi\x1b[201~"}, K{'h', 'i'}},
+    {"mouse report swallowed", {"\x1b[<0;12;5M" "m"}, K{'m'}},
+    {"device reply swallowed", {"\x1b[?1;2c"}, K{}},
+    {"unknown ss3 swallowed", {"\x1bO5Zk"}, K{'k'}},
+    {"alt with a digit swallowed", {"\x1b" "1" "d"}, K{'d'}},
+    {"broken-off csi dropped, next key kept", {"\x1b[1;\x1b[B"}, K{Key::Down}},
+    {"cut csi dropped once settled", {"\x1b[1;5"}, K{}},
+    {"keys in one read", {"\x1b[Aq\x1b[6~\x1b"}, K{Key::Up, 'q', Key::PgDn, Key::Esc}},
+};
+
+class DecoderCases : public testing::TestWithParam<Case> {};
+
+TEST_P(DecoderCases, DecodesToPcCodes) { EXPECT_EQ(Decode(GetParam().parts), GetParam().keys); }
+
+INSTANTIATE_TEST_SUITE_P(Bytes, DecoderCases, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(TerminalKeyDecoder, WaitsWhileASequenceMayContinue) {
+    for (std::string start : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3"}) {
+        TerminalKeyDecoder decoder;
+        decoder.Feed(start);
+        EXPECT_EQ(decoder.Next(false), 0) << start.substr(1);
+        EXPECT_TRUE(decoder.HasPending()) << start.substr(1);
+    }
+}
+
+TEST(TerminalKeyDecoder, ClearDropsPendingBytes) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed("\x1b[1");
+    decoder.Clear();
+    decoder.Feed("~");
+    EXPECT_EQ(decoder.Next(true), '~');
+}
+
+TEST(EscapeSequenceTable, EveryEntryDecodesToItsKey) {
+    for (const EscapeSequence& entry : EscapeSequences()) {
+        ASSERT_FALSE(entry.Bytes.empty());
+        EXPECT_EQ(entry.Bytes[0], '\x1b');
+        EXPECT_EQ(Decode({std::string(entry.Bytes)}), K{entry.Key}) << entry.Bytes.substr(1);
+    }
+}
+
+TEST(EscapeSequenceTable, NoEntryBeginsAnother) {
+    for (const EscapeSequence& a : EscapeSequences()) {
+        for (const EscapeSequence& b : EscapeSequences()) {
+            if (&a != &b) {
+                EXPECT_FALSE(b.Bytes.starts_with(a.Bytes)) << a.Bytes.substr(1);
+            }
+        }
+    }
+}
+}  // namespace
