@@ -3,10 +3,33 @@
 #include "viewer/view_engine.h"
 #include "viewer/view_lines.h"
 
+namespace {
+
+// The nothing after a file's final line feed is no line to stop on: the line
+// that feed ends counts as the last line.
+bool IsPastLastLine(ViewBuffer& buffer, std::int64_t lineStart) {
+    return lineStart > 0 && buffer.From(lineStart).empty();
+}
+
+void RepeatUp(ViewState& state, ViewBuffer& buffer, int times) {
+    for (int i = 0; i < times; ++i) MoveUp(state, buffer);
+}
+
+// After a counting pass ended on the nothing after the final line feed,
+// back to the line before it.
+void BackFromPastLast(ViewState& state, ViewBuffer& buffer) {
+    if (!IsPastLastLine(buffer, state.TopOffset)) return;
+    bool atEnd = state.AtEnd();
+    MoveUp(state, buffer);
+    if (atEnd) state.SetAtEnd();
+}
+
+}  // namespace
+
 void MoveDown(ViewState& state, ViewBuffer& buffer) {
     if (state.AtEnd()) return;
     std::int64_t at = 0;
-    if (!FindLineFeed(buffer, state.TopOffset, at)) {
+    if (!FindLineFeed(buffer, state.TopOffset, at) || IsPastLastLine(buffer, at + 1)) {
         state.SetAtEnd();
         return;
     }
@@ -21,14 +44,6 @@ void MoveUp(ViewState& state, ViewBuffer& buffer) {
     state.TopOffset = FindLineFeedBefore(buffer, state.TopOffset - 1, at) ? at + 1 : 0;
     if (state.TopLine > 1) --state.TopLine;
 }
-
-namespace {
-
-void RepeatUp(ViewState& state, ViewBuffer& buffer, int times) {
-    for (int i = 0; i < times; ++i) MoveUp(state, buffer);
-}
-
-}  // namespace
 
 // A full page, but near the end only as far as leaves the last line on the
 // window's second-to-last row.
@@ -58,6 +73,7 @@ void MoveEnd(ViewState& state, ViewBuffer& buffer) {
         state.TopOffset = lastAt + 1;
         state.TopLine += lines;
     }
+    BackFromPastLast(state, buffer);
     state.SetAtEnd();
     RepeatUp(state, buffer, state.WindowRows() - 2);
 }
@@ -87,4 +103,5 @@ void MoveToOffset(ViewState& state, ViewBuffer& buffer, std::int64_t target) {
         state.TopOffset = lastAt + 1;
         state.TopLine += lines;
     }
+    BackFromPastLast(state, buffer);
 }

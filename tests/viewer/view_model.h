@@ -13,6 +13,9 @@ public:
         starts_.push_back(0);
         for (std::size_t i = 0; i < data_.size(); ++i)
             if (data_[i] == '\n') starts_.push_back(static_cast<std::int64_t>(i) + 1);
+        // Nothing after the final line feed is no line of its own.
+        if (starts_.size() > 1 && starts_.back() == static_cast<std::int64_t>(data_.size()))
+            starts_.pop_back();
     }
 
     std::int64_t TopOffset() const { return starts_[top_]; }
