@@ -1,0 +1,47 @@
+#include "formatter/block_writer.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace plix {
+
+BlockWriter::BlockWriter(int fd, size_t blockSize) : fd_(fd), block_(blockSize < 1 ? 1 : blockSize) {}
+
+void BlockWriter::WriteAll(const char* data, size_t size) {
+    ++blocks_;
+    while (size > 0 && error_ == 0) {
+        const ssize_t put = write(fd_, data, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            error_ = put < 0 ? errno : EIO;
+            return;
+        }
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+}
+
+void BlockWriter::Flush() {
+    if (used_ > 0) {
+        WriteAll(block_.data(), used_);
+        used_ = 0;
+    }
+}
+
+void BlockWriter::PutLarge(std::string_view text) {
+    const size_t room = block_.size() - used_;
+    std::memcpy(block_.data() + used_, text.data(), room);
+    used_ += room;
+    text.remove_prefix(room);
+    Flush();
+    if (text.size() >= block_.size()) {
+        WriteAll(text.data(), text.size());
+        return;
+    }
+    std::memcpy(block_.data(), text.data(), text.size());
+    used_ = text.size();
+}
+
+}  // namespace plix

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "formatter/console.h"
+
+namespace plix {
+
+// The four banner lines, between empty lines.
+void ShowBanner(const Console& out);
+
+// The usage summary that /H and an empty command line show.
+void ShowHelpScreen(const Console& out);
+
+}  // namespace plix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plix {
+
+// The command line twice: as typed, for names and the title, and in upper case,
+// where the switches are looked for. Positions are the same in both.
+// Words holds the arguments as the shell split them, so a quoted name may hold blanks.
+struct CommandLine {
+    std::string Typed;
+    std::string Upper;
+    std::vector<std::string> Words;
+};
+
+// Truth values are kept as the program's own flags; the counts are plain ints.
+struct PlixSettings {
+    std::string SourceName;
+    std::string TargetName;
+    bool Numbered = true;
+    bool TitleOn = false;
+    std::string PageTitle;
+    int RightMargin = 8;
+    bool DoubleSpaced = false;
+    bool ShowBanner = true;
+};
+
+// The words after the program's name, joined by blanks, leading blanks removed.
+CommandLine MakeCommandLine(int argc, const char* const* argv);
+CommandLine MakeCommandLine(std::string_view typed);
+
+// A switch counts wherever its two characters occur, in names and titles too.
+bool HasSwitch(const CommandLine& line, char letter);
+
+// The first two words: the shell's arguments when there are any, else the
+// blank-separated words of the text, blanks and tabs before a word skipped.
+void TakeNames(const CommandLine& line, PlixSettings& settings);
+
+// /N, /T with its title and /D; /Z is applied before the banner, /R by the prompt.
+void ApplySwitches(const CommandLine& line, PlixSettings& settings);
+
+// The number a typed line starts with: blanks anywhere skipped, a leading minus,
+// digits up to the first other character; no leading digit gives 0.
+int ParseRightMargin(std::string_view typed);
+
+// Source lines per page plus one, fixed by the spacing, the title and the numbers.
+int LinesPerPage(const PlixSettings& settings);
+
+}  // namespace plix
