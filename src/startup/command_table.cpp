@@ -6,6 +6,8 @@
 #include "screen/help_panel.h"
 #include "screen/screen_writer.h"
 #include "startup/command_loop.h"
+#include "fileops/host_path.h"
+#include "viewer/view_file.h"
 
 namespace {
 
@@ -64,6 +66,17 @@ void ListFileCommand(Trov& app) {
     ShowCursor(app.Con);
 }
 
+void ClearWorkArea(Trov& app) {
+    ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
+}
+
+void ViewCommand(Trov& app) {
+    if (app.CurrentFile.empty()) return;
+    ViewFile(app.Con, InCurrentDirectory(app.Io.Files, app.CurrentRealName), app.CurrentFile, app.Con.NormalColour,
+             app.Con.FiftyLineMode);
+    ClearWorkArea(app);
+}
+
 // Commands of parts of the program still to come: dispatched, doing nothing.
 void NotYetAvailable(Trov&) {}
 
@@ -71,7 +84,7 @@ constexpr int CtrlE = 5;
 constexpr int Enter = 13;
 
 const Command Commands[] = {
-    {Enter, NotYetAvailable},     {'E', NotYetAvailable},  {CtrlE, NotYetAvailable},
+    {Enter, ViewCommand},          {'E', NotYetAvailable},  {CtrlE, NotYetAvailable},
     {'D', DeleteCommand},         {'N', ReadAgain},        {'C', CopyCommand},
     {'M', MoveCommand},           {'Z', NotYetAvailable},  {'U', NotYetAvailable},
     {'V', NotYetAvailable},       {'L', ListFileCommand},  {'T', NotYetAvailable},

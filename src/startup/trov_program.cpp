@@ -4,6 +4,7 @@
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
 #include "startup/command_loop.h"
+#include "viewer/view_file.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
         RunFileManager(app);
     } else {
         app.CurrentFile = app.FileArg;
-        // The viewer arrives with its own part of the program; until then a
-        // named file ends the run at once.
+        ViewFile(app.Con, app.FileArg, app.FileArg, app.Con.NormalColour, app.Con.FiftyLineMode);
     }
     ExitPath(app);
     io.Display.Flush();
