@@ -44,26 +44,32 @@ bool ArchiveBitClear(const unsigned char* value, std::size_t size) {
     return (LittleEndian(value + 12, 4) & DosArchiveBit) == 0;
 }
 
-// Reads the Samba attribute of the files of one directory; stops asking on a
-// file system that has no user attributes at all.
+// Reading the attribute doubles the cost of a listing, and only directories
+// that a Samba server writes to hold it, where nearly every file has one. So
+// a listing stops asking after this many files in a row without one, and at
+// once on a file system that keeps no user attributes. A file asked about no
+// more keeps the archive bit, the default.
+constexpr int MissesBeforeGivingUp = 64;
+
 class DosAttributes {
 public:
     explicit DosAttributes(std::string dir) : dir_(std::move(dir)) {}
     bool ArchiveClear(std::string_view name) {
-        if (unsupported_) return false;
+        if (misses_ >= MissesBeforeGivingUp) return false;
         unsigned char value[256];
         std::string path = HostPath::Join(dir_, name);
         ssize_t size = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
         if (size < 0) {
-            if (errno == ENOTSUP) unsupported_ = true;
+            misses_ = errno == ENOTSUP ? MissesBeforeGivingUp : misses_ + 1;
             return false;
         }
+        misses_ = 0;
         return ArchiveBitClear(value, static_cast<std::size_t>(size));
     }
 
 private:
     std::string dir_;
-    bool unsupported_ = false;
+    int misses_ = 0;
 };
 
 void FillTime(std::time_t when, FileDetails& details) {
