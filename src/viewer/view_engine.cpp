@@ -52,15 +52,14 @@ void ViewEngine(Console& con, const std::string& hostPath, int& key, int& mode, 
         return;
     }
     if (mode == ViewMode::Open) {
+        // No key is read yet: the viewer could not act on it before its
+        // first continue call, and a typed-ahead key would be lost.
         OpenAndDraw(con, hostPath, state, buffer);
-        if (!buffer.IsOpen()) {
-            key = 0;
-            return;
-        }
-        mode = ViewMode::Continue;
-    } else {
-        Continue(con, key, state, buffer);
+        key = Key::None;
+        if (buffer.IsOpen()) mode = ViewMode::Continue;
+        return;
     }
+    Continue(con, key, state, buffer);
     state.GotoOffset = 0;
     key = con.Keys.PollKey();
 }

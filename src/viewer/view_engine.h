@@ -15,7 +15,7 @@ constexpr int Close = 5;
 
 // One step of the display engine. `key` holds the key the previous call
 // returned and comes back with the key read now, 0 when none was waiting:
-// the engine never waits. A file that cannot be opened leaves the mode at
+// the engine never waits. Opening reads no key. A file that cannot be opened leaves the mode at
 // Open and the buffer closed, with nothing drawn.
 void ViewEngine(Console& con, const std::string& hostPath, int& key, int& mode, ViewState& state,
                 ViewBuffer& buffer);

@@ -22,7 +22,6 @@ void AskAboutBookmark(ViewerRun& run) {
 // The engine never waits for a key, so the wait happens here, and only while
 // the engine is open and reading keys.
 void KeyLoop(ViewerRun& run) {
-    ActOnKey(run, run.Key);
     while (!run.Over) {
         ViewEngine(run.Con, run.HostPath, run.Key, run.Mode, run.State, run.Buffer);
         if (run.Key != Key::None) {

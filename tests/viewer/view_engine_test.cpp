@@ -209,13 +209,19 @@ TEST_F(EngineTest, GotoOffsetDoesNotGoDownOnceTheEndIsInTheWindow) {
 }
 
 TEST_F(EngineTest, KeysAreReadWithoutWaitingAndOthersAreHandedBack) {
+    keys.Type(Key::Down);
     Open(Lines(100));
+    EXPECT_EQ(key, 0) << "opening reads no key";
+    Press(0);
+    EXPECT_EQ(key, Key::Down);
+    Press(key);
+    EXPECT_EQ(state.TopLine, 2);
     EXPECT_EQ(key, 0) << "no key waiting";
     keys.Type('f');
     Press(0);
     EXPECT_EQ(key, 'f');
     Press(key);
-    EXPECT_EQ(state.TopLine, 1) << "an ordinary key moves nothing";
+    EXPECT_EQ(state.TopLine, 2) << "an ordinary key moves nothing";
     EXPECT_EQ(keys.Overruns(), 0);
 }
 
