@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 #include "platform/drive_map.h"
@@ -117,43 +118,53 @@ int OpenSource(const std::string& from, Descriptor& in, struct stat& info) {
     return 0;
 }
 
-// Everything that forbids the copy is found before the target is touched.
-int CheckTarget(const std::string& to, const struct stat& source, bool& replacing) {
+// Everything that forbids the copy is found before the target is touched;
+// `old` tells whether a file is being replaced and whose it is.
+int CheckTarget(const std::string& to, const struct stat& source, std::optional<struct stat>& old) {
     struct stat info {};
-    replacing = false;
     if (::stat(to.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(info.st_mode)) return EISDIR;
     if (info.st_dev == source.st_dev && info.st_ino == source.st_ino) return EINVAL;
     if (!S_ISREG(info.st_mode)) return EINVAL;
     // Read-only is honoured for root too, as on a DOS disk.
     if ((info.st_mode & S_IWUSR) == 0) return EACCES;
-    replacing = true;
+    old = info;
     return 0;
 }
 
 // A replaced file is written under a temporary name first and renamed over
 // the old one at the end, so a failed copy leaves the old file as it was.
-int OpenTemporary(const std::string& to, mode_t mode, Descriptor& out, std::string& written) {
+// The new file keeps the old one's owner, or the old file is rewritten.
+int OpenTemporary(const std::string& to, mode_t mode, const struct stat& old, Descriptor& out,
+                  std::string& written) {
     std::string dir = HostPath::Parent(to);
     for (int attempt = 0; attempt < TempNameTries; ++attempt) {
         std::string name = ".trov-copy-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         std::string path = HostPath::Join(dir, name);
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd >= 0) {
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errno;
+        struct stat made {};
+        bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid &&
+                         made.st_gid == old.st_gid;
+        if (sameOwner || ::fchown(fd, old.st_uid, old.st_gid) == 0) {
             out.Take(fd);
             written = path;
             return 0;
         }
-        if (errno != EEXIST) return errno;
+        int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return error;
     }
     return EEXIST;
 }
 
-int CreateTarget(const std::string& to, mode_t mode, bool replacing, Descriptor& out,
-                 std::string& written) {
-    if (replacing && OpenTemporary(to, mode, out, written) == 0) return 0;
+int CreateTarget(const std::string& to, mode_t mode, const std::optional<struct stat>& old,
+                 Descriptor& out, std::string& written) {
+    if (old && OpenTemporary(to, mode, *old, out, written) == 0) return 0;
     // A directory that takes no new names can still have its file rewritten.
-    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (replacing ? O_TRUNC : O_CREAT | O_EXCL);
+    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (old ? O_TRUNC : O_CREAT | O_EXCL);
     int fd = ::open(to.c_str(), flags, mode);
     if (fd < 0) return errno;
     out.Take(fd);
@@ -176,12 +187,12 @@ int FileSystem::CopyFile(const std::string& from, const std::string& to, const P
     Descriptor in;
     struct stat source {};
     if (int error = OpenSource(from, in, source)) return error;
-    bool replacing = false;
-    if (int error = CheckTarget(to, source, replacing)) return error;
+    std::optional<struct stat> old;
+    if (int error = CheckTarget(to, source, old)) return error;
     Descriptor out;
     std::string written;
     mode_t mode = (source.st_mode & 0777) | S_IWUSR;
-    if (int error = CreateTarget(to, mode, replacing, out, written)) return error;
+    if (int error = CreateTarget(to, mode, old, out, written)) return error;
     Transfer transfer{in.Get(), out.Get(), static_cast<std::uint64_t>(source.st_size), progress};
     int error = CopyData(transfer);
     if (error == 0) error = Finish(out.Get(), source, flush);

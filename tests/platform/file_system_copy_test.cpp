@@ -78,6 +78,17 @@ TEST_F(Copying, ReplacesAWritableTargetAndLeavesNothingElse) {
     EXPECT_EQ(Names(t.Root()), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+TEST_F(Copying, AReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+    t.Write("a.txt", "new");
+    std::string theirs = t.Write("theirs.txt", "old");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(fs.CopyFile(t.At("a.txt"), theirs), 0);
+    EXPECT_EQ(t.Read("theirs.txt"), "new");
+    EXPECT_EQ(StatOf(theirs).st_uid, 65534u);
+    EXPECT_EQ(StatOf(theirs).st_gid, 65534u);
+}
+
 TEST_F(Copying, RefusesWithoutTouchingAnything) {
     t.Write("src.txt", "source");
     ::chmod(t.Write("readonly.txt", "keep").c_str(), 0444);
