@@ -74,7 +74,8 @@ public:
     std::optional<std::string> Resolve(std::string_view typed) const;
     // "C:\Proj" for a host path under a drive root; empty otherwise.
     std::string DosPathOf(const std::string& hostPath) const;
-    // Changes drive (when typed) and directory, as DOS CD with a drive does.
+    // Changes the directory of the typed drive (else the current one) and
+    // makes that drive current; the process follows. A failure changes nothing.
     int ChangeDirectory(std::string_view typed);
 
     // One pass over a directory: every entry except "." and "..".
@@ -82,14 +83,17 @@ public:
     int Details(const std::string& hostPath, FileDetails& details) const;
     // Bytes available to the user on a drive (0: the current one); 0 on failure.
     std::uint64_t FreeBytes(char drive = 0) const;
+    // Any entry counts, a link that leads nowhere too.
     bool Exists(const std::string& hostPath) const;
     bool IsDirectory(const std::string& hostPath) const;
     // True when both paths reach the same file (links included).
     bool SameFile(const std::string& a, const std::string& b) const;
 
     // Copies a regular file keeping its time of last change. A target left
-    // incomplete (a full disk, a read error) is removed. `flush` makes the
-    // copy durable before success is reported.
+    // incomplete (a full disk, a read error) is removed; a file being replaced
+    // stays as it was. `flush` makes the copy durable before success is
+    // reported. Refused: a read-only target (EACCES), a directory (EISDIR),
+    // the source itself or a file that is not regular (EINVAL).
     int CopyFile(const std::string& from, const std::string& to, const Progress& progress = {},
                  bool flush = false) const;
     // Refuses read-only files (EACCES), as DOS does, also for root.
