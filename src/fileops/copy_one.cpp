@@ -22,22 +22,33 @@ int TargetDirectory(const FileSystem& files, const std::string& target, std::str
     return 0;
 }
 
+// The target directory is found once a run (the copy tells when it has gone).
+int FindTarget(const FileSystem& files, CopyRun& run) {
+    if (!run.TargetHost.empty()) return 0;
+    return TargetDirectory(files, run.Target, run.TargetHost);
+}
+
 // Asks before a file of the target's name is replaced; a directory of that
-// name is left for the copy to refuse.
-bool MayWrite(Trov& app, const std::string& targetHost, const std::string& targetName) {
+// name is left for the copy to refuse. The file itself is never replaced.
+bool MayWrite(Trov& app, CopyRun& run, const std::string& targetHost,
+              const std::string& targetName) {
     const FileSystem& files = app.Io.Files;
     if (!files.Exists(targetHost) || files.IsDirectory(targetHost)) return true;
+    if (files.SameFile(run.Source, targetHost)) {
+        run.OntoItself = true;
+        return false;
+    }
     ShowStatus(app.Con, Cp437::Lower(targetName) + " exists, overwrite?");
     return AskYesNo(app.Con);
 }
 
-// Finds the source; only a failure other than its absence stops the run here,
-// a missing source fails in the copy itself.
-bool SourceReadable(Trov& app, CopyRun& run) {
-    FileDetails details;
-    int error = app.Io.Files.Details(run.Source, details);
-    if (error != 0 && error != ENOENT) run.Failure = DosErrorNumber(error);
-    return run.Failure == 0;
+// A target directory that went away during the run is a path not found.
+int CopyData(Trov& app, CopyRun& run, const std::string& targetHost) {
+    CopyProgress progress(app.Con);
+    int error = app.Io.Files.CopyFile(run.Source, targetHost, std::ref(progress), run.Move);
+    if (error == ENOENT && !app.Io.Files.IsDirectory(run.TargetHost))
+        return DosError::PathNotFound;
+    return DosErrorNumber(error);
 }
 
 }  // namespace
@@ -46,32 +57,25 @@ void AppendBackslash(std::string& target) {
     if (target.empty() || (target.back() != '\\' && target.back() != ':')) target += '\\';
 }
 
+// The source is not looked up first: opening it for the copy meets every
+// failure a search would, and a missing file is "file not found" either way.
 void CopyOne(Trov& app, const FileEntry& entry, CopyRun& run) {
-    const FileSystem& files = app.Io.Files;
     AppendBackslash(run.Target);
-    run.Declined = true;
-    run.OntoItself = false;
-    run.Source = InCurrentDirectory(files, entry.RealName);
-    if (!SourceReadable(app, run)) return;
-    std::string hostDir;
-    run.Failure = TargetDirectory(files, run.Target, hostDir);
-    if (run.Failure != 0) return;
-    run.Declined = false;
-
-    std::string name = EntryName(entry);
-    std::string targetName = run.Target + name;
-    std::string targetHost = HostJoin(hostDir, entry.RealName);
-    if (files.SameFile(run.Source, targetHost)) {
-        run.OntoItself = run.Declined = true;
+    run.Declined = run.OntoItself = false;
+    run.Source = InCurrentDirectory(app.Io.Files, entry.RealName);
+    run.Failure = FindTarget(app.Io.Files, run);
+    if (run.Failure != 0) {
+        run.Declined = true;
         return;
     }
-    if (!MayWrite(app, targetHost, targetName)) {
+    std::string name = EntryName(entry);
+    std::string targetName = run.Target + name;
+    std::string targetHost = HostJoin(run.TargetHost, entry.RealName);
+    if (!MayWrite(app, run, targetHost, targetName)) {
         run.Declined = true;
         return;
     }
     ShowStatus(app.Con, "copying: " + name + " to " + Cp437::Lower(targetName));
-    CopyProgress progress(app.Con);
-    int error = files.CopyFile(run.Source, targetHost, std::ref(progress), run.Move);
-    run.Failure = DosErrorNumber(error);
-    if (error == 0) ++run.Copied;
+    run.Failure = CopyData(app, run, targetHost);
+    if (run.Failure == 0) ++run.Copied;
 }

@@ -13,6 +13,7 @@ struct CopyRun {
     bool OntoItself = false; // the latest file's target is the file itself
     int Failure = 0;         // the number to show after "error ", 0 for none
     std::string Source;      // host path of the latest file
+    std::string TargetHost;  // the target directory on the host, once found
 };
 
 // A target ends in a backslash or a colon before the file's name is put after it.
