@@ -18,6 +18,28 @@ bool SameByte(char p, char b) {
     return p == b;
 }
 
+// How often a byte turns up in text, roughly, as a rank: higher is commoner.
+// Letters count for both cases, as both are looked for.
+int Commonness(char c) {
+    constexpr std::string_view ByFrequency = "zqjxkvbpygfwmucldrhsnioate";
+    if (c == ' ') return 40;
+    if (c == '\n' || c == '\r') return 20;
+    if (IsLetter(c)) return 10 + static_cast<int>(ByFrequency.find(static_cast<char>(c | 0x20)));
+    if (c >= '0' && c <= '9') return 12;
+    if (c > ' ' && c < 127) return 10;
+    return 0;
+}
+
+// The byte of the pattern that is rarest in text, not '?'; npos for none.
+std::size_t RarestByte(std::string_view pattern) {
+    std::size_t best = std::string_view::npos;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '?') continue;
+        if (best == std::string_view::npos || Commonness(pattern[i]) < Commonness(pattern[best])) best = i;
+    }
+    return best;
+}
+
 bool MatchesAt(std::string_view bytes, std::size_t at, std::string_view pattern) {
     for (std::size_t i = 0; i < pattern.size(); ++i)
         if (!SameByte(pattern[i], bytes[at + i])) return false;
@@ -26,11 +48,12 @@ bool MatchesAt(std::string_view bytes, std::size_t at, std::string_view pattern)
 
 }  // namespace
 
-// Candidates come from a many-bytes-at-a-time scan for the first byte of the
-// pattern that is not '?', in both cases; only those are compared in full.
+// Candidates come from a many-bytes-at-a-time scan for one literal byte of
+// the pattern in both cases, the one rarest in text; only those are compared
+// in full. They come in order, so the first full match is the first match.
 std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
     if (pattern.size() > bytes.size()) return std::string_view::npos;
-    std::size_t lead = pattern.find_first_not_of('?');
+    std::size_t lead = RarestByte(pattern);
     if (lead == std::string_view::npos) return 0;
     char c = pattern[lead];
     char lower = IsLetter(c) ? static_cast<char>(c | 0x20) : c;
