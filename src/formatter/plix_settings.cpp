@@ -12,8 +12,13 @@ char UpperAscii(char c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Reads the word starting at or after `pos` and leaves `pos` behind it.
-std::string NextWord(std::string_view text, size_t& pos) {
+struct Span {
+    size_t Start = 0;
+    size_t End = 0;
+};
+
+// Finds the word starting at or after `pos` and leaves `pos` behind it.
+Span NextWord(std::string_view text, size_t& pos) {
     while (pos < text.size() && IsBlank(text[pos])) {
         ++pos;
     }
@@ -21,7 +26,55 @@ std::string NextWord(std::string_view text, size_t& pos) {
     while (pos < text.size() && text[pos] != ' ') {
         ++pos;
     }
-    return std::string(text.substr(start, pos - start));
+    return {start, pos};
+}
+
+// Where the source and target names stand in the typed text.
+std::vector<Span> NameSpans(const CommandLine& line) {
+    std::vector<Span> spans;
+    size_t pos = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (line.Words.empty()) {
+            spans.push_back(NextWord(line.Typed, pos));
+            continue;
+        }
+        if (static_cast<size_t>(i) < line.Words.size()) {
+            const size_t at = line.Typed.find(line.Words[i], pos);
+            if (at == std::string::npos) {
+                break;
+            }
+            pos = at + line.Words[i].size();
+            spans.push_back({at, pos});
+        }
+    }
+    return spans;
+}
+
+// "/Z", "/d/N": a word made of switches and nothing else.
+bool IsSwitchWord(std::string_view word) {
+    if (word.empty() || word.size() % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < word.size(); i += 2) {
+        if (word[i] != '/' || word[i + 1] == '/' || word[i + 1] == ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// On Linux a name is often a path full of slashes (/tmp/notes holds /T and
+// /N); so only a name that is written as switches is searched for switches.
+void Finish(CommandLine& line) {
+    line.Upper = line.Typed;
+    std::transform(line.Upper.begin(), line.Upper.end(), line.Upper.begin(), UpperAscii);
+    line.Switches = line.Upper;
+    for (const Span span : NameSpans(line)) {
+        const std::string_view word = std::string_view(line.Typed).substr(span.Start, span.End - span.Start);
+        if (!IsSwitchWord(word)) {
+            line.Switches.replace(span.Start, span.End - span.Start, span.End - span.Start, ' ');
+        }
+    }
 }
 
 }  // namespace
@@ -30,49 +83,46 @@ CommandLine MakeCommandLine(std::string_view typed) {
     const size_t first = typed.find_first_not_of(' ');
     CommandLine line;
     line.Typed = first == std::string_view::npos ? std::string() : std::string(typed.substr(first));
-    line.Upper = line.Typed;
-    std::transform(line.Upper.begin(), line.Upper.end(), line.Upper.begin(), UpperAscii);
+    Finish(line);
     return line;
 }
 
 CommandLine MakeCommandLine(int argc, const char* const* argv) {
-    std::string typed;
+    CommandLine line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
-            typed += ' ';
+            line.Typed += ' ';
         }
-        typed += argv[i];
-    }
-    CommandLine line = MakeCommandLine(typed);
-    for (int i = 1; i < argc; ++i) {
+        line.Typed += argv[i];
         if (argv[i][0] != '\0') {
             line.Words.emplace_back(argv[i]);
         }
     }
+    const size_t first = line.Typed.find_first_not_of(' ');
+    line.Typed.erase(0, first == std::string::npos ? line.Typed.size() : first);
+    Finish(line);
     return line;
 }
 
 bool HasSwitch(const CommandLine& line, char letter) {
     const char pattern[] = {'/', UpperAscii(letter), '\0'};
-    return line.Upper.find(pattern) != std::string::npos;
+    return line.Switches.find(pattern) != std::string::npos;
 }
 
 void TakeNames(const CommandLine& line, PlixSettings& settings) {
-    if (!line.Words.empty()) {
-        settings.SourceName = line.Words[0];
-        settings.TargetName = line.Words.size() > 1 ? line.Words[1] : std::string();
-        return;
-    }
-    size_t pos = 0;
-    settings.SourceName = NextWord(line.Typed, pos);
-    settings.TargetName = NextWord(line.Typed, pos);
+    const std::vector<Span> spans = NameSpans(line);
+    const auto text = [&](size_t i) {
+        return i < spans.size() ? line.Typed.substr(spans[i].Start, spans[i].End - spans[i].Start) : std::string();
+    };
+    settings.SourceName = text(0);
+    settings.TargetName = text(1);
 }
 
 void ApplySwitches(const CommandLine& line, PlixSettings& settings) {
     if (HasSwitch(line, 'N')) {
         settings.Numbered = false;
     }
-    const size_t title = line.Upper.find("/T");
+    const size_t title = line.Switches.find("/T");
     if (title != std::string::npos) {
         settings.TitleOn = true;
         settings.PageTitle = line.Typed.substr(title + 2);

@@ -6,12 +6,15 @@
 
 namespace plix {
 
-// The command line twice: as typed, for names and the title, and in upper case,
-// where the switches are looked for. Positions are the same in both.
-// Words holds the arguments as the shell split them, so a quoted name may hold blanks.
+// The command line as typed, for names and the title, and in upper case, where
+// the switches are looked for; `Switches` is the upper-case copy with the two
+// names blanked out unless they are written as switches. Positions are the same
+// in all three. `Words` holds the arguments as the shell split them, so a quoted
+// name may hold blanks.
 struct CommandLine {
     std::string Typed;
     std::string Upper;
+    std::string Switches;
     std::vector<std::string> Words;
 };
 
@@ -31,7 +34,7 @@ struct PlixSettings {
 CommandLine MakeCommandLine(int argc, const char* const* argv);
 CommandLine MakeCommandLine(std::string_view typed);
 
-// A switch counts wherever its two characters occur, in names and titles too.
+// A switch counts wherever its two characters occur outside the names, titles included.
 bool HasSwitch(const CommandLine& line, char letter);
 
 // The first two words: the shell's arguments when there are any, else the

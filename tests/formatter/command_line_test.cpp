@@ -1,0 +1,168 @@
+// The built plix run as a script would run it: arguments, answers on a pipe,
+// and what it prints and writes.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "plix_harness.h"
+
+namespace plix_test {
+namespace {
+
+const std::string Help =
+    "\n"
+    "PLIX  -  Use to format an ASCII text file before printing.  This\n"
+    "utility will center the text, insert page breaks, number the pages,  \n"
+    "optionally double space the text, and optionally print a title as a header. \n"
+    "Source text files will automatically print centered if word-wrapped at tab 65.\n"
+    "\n"
+    "Usage:\n"
+    "   PLIX [SourceName TargetName /Switches...] \n"
+    "   Where:  \n"
+    "        /N  - Do not number the pages.  Default is numbered.\n"
+    "        /T  - Prompt for title to be centered top of page.  Default\n"
+    "              is no header.\n"
+    "        /R  - Prompt for right margin.  Default is 8.\n"
+    "        /D  - Double spaced.  Default is single spaced.\n"
+    "        /P  - Send SourceName to the printer. Note that this switch does\n"
+    "              no formatting.\n"
+    "        /Z  - Suppresses the title.\n"
+    "        /H  - The help screen.\n"
+    "\n"
+    "\n";
+
+const std::string NotFound = "\nFile not found.\n\n";
+
+TEST(PlixRun, HelpScreen) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{}, BannerAndGap() + Help},
+        {{"/h"}, BannerAndGap() + Help},
+        {{"a.txt", "b.txt", "/D/H"}, BannerAndGap() + Help},
+        {{"/z", "/H"}, "\n" + Help},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunPlix(dir.Path(), c.args);
+        EXPECT_EQ(run.Out, c.expected) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.Status, 0);
+    }
+}
+
+TEST(PlixRun, SourceThatIsNoRegularFileIsNotFound) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("nowhere", dir.Path() / "dangling");
+    const std::vector<std::vector<std::string>> cases = {
+        {"/Z"}, {"missing.txt", "out.txt", "/Z"}, {"folder", "out.txt", "/Z"},
+        {"pipe", "out.txt", "/Z"}, {"dangling", "out.txt", "/Z"}, {"missing.txt", "/P", "/Z"},
+    };
+    for (const auto& args : cases) {
+        const RunResult run = RunPlix(dir.Path(), args);
+        EXPECT_EQ(run.Out, "\n" + NotFound) << testing::PrintToString(args);
+        EXPECT_EQ(run.Status, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.txt"));
+}
+
+TEST(PlixRun, FormatsWithBannerAndEndsWithAnEmptyLine) {
+    TempDir dir;
+    dir.Write("a.txt", "hello\n");
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt"});
+    EXPECT_EQ(run.Out, BannerAndGap() + "\n");
+    EXPECT_EQ(dir.Read("b.txt").substr(0, 17), " \r\n       hello\r\n");
+}
+
+TEST(PlixRun, MarginPromptTakesTheLeadingNumber) {
+    TempDir dir;
+    dir.Write("a.txt", "x\n");
+    RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/R", "/Z"}, "abc\n");
+    EXPECT_EQ(run.Out, "\nEnter right margin: \n\n");
+    EXPECT_EQ(dir.Read("b.txt").substr(0, 6), " \r\nx\r\n");
+    std::filesystem::remove(dir.Path() / "b.txt");
+    run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/r", "/z"}, " 1 2\n");
+    EXPECT_EQ(dir.Read("b.txt").substr(0, 17), " \r\n" + std::string(11, ' ') + "x\r\n");
+}
+
+TEST(PlixRun, MarginPromptIsAskedEvenForAMissingSource) {
+    TempDir dir;
+    const RunResult run = RunPlix(dir.Path(), {"gone.txt", "b.txt", "/R", "/Z"}, "5\n");
+    EXPECT_EQ(run.Out, "\nEnter right margin: \n" + NotFound);
+}
+
+TEST(PlixRun, TitleRunsToTheEndAndItsSwitchesCount) {
+    TempDir dir;
+    dir.Write("a.txt", "body\n");
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/Z", "/T", "Notes", "/N"});
+    EXPECT_EQ(run.Out, "\n\n");
+    const std::string target = dir.Read("b.txt");
+    const std::string title = std::string(34, ' ') + " Notes /N" + std::string(37, ' ');
+    EXPECT_EQ(target, " \r\n" + title + "\r\n \r\n \r\n \r\n \r\n       body\r\n\f\r\n");
+}
+
+TEST(PlixRun, OverwriteQuestion) {
+    const struct {
+        std::string answer;
+        bool overwritten;
+    } cases[] = {
+        {"y", true}, {"Y", true}, {"\r", true}, {"\n", true}, {"x?y", true}, {"n", false},
+        {"N", false}, {"\x1b", false}, {"", false}, {"zz", false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("a.txt", "new\n");
+        dir.Write("b.txt", "old");
+        const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/Z"}, c.answer);
+        const std::string asked = "\nFile exists, overwrite?\n\n";
+        EXPECT_EQ(run.Out, asked + "\n") << testing::PrintToString(c.answer);
+        EXPECT_EQ(dir.Read("b.txt") != "old", c.overwritten) << testing::PrintToString(c.answer);
+    }
+}
+
+TEST(PlixRun, TargetThatIsTheSourceIsRefused) {
+    TempDir dir;
+    const std::string text = "keep me\n";
+    dir.Write("a.txt", text);
+    std::filesystem::create_hard_link(dir.Path() / "a.txt", dir.Path() / "hard.txt");
+    std::filesystem::create_symlink("a.txt", dir.Path() / "soft.txt");
+    for (const std::string& target : std::vector<std::string>{"a.txt", "./a.txt", "hard.txt", "soft.txt", dir / "a.txt"}) {
+        const RunResult run = RunPlix(dir.Path(), {"a.txt", target, "/Z"}, "y");
+        EXPECT_EQ(run.Out, "\n\nSource and target are the same file.\n\n") << target;
+        EXPECT_EQ(dir.Read("a.txt"), text) << target;
+    }
+    const RunResult print = RunPlix(dir.Path(), {"a.txt", "/P", "/Z"}, "", {"PLIX_PRINTER=hard.txt"});
+    EXPECT_EQ(print.Out, "\n\nSource and target are the same file.\n\n");
+    EXPECT_EQ(dir.Read("a.txt"), text);
+}
+
+TEST(PlixRun, MissingTargetNameIsSaid) {
+    TempDir dir;
+    dir.Write("a.txt", "x\n");
+    const RunResult run = RunPlix(dir.Path(), {"a.txt"}, "", {"PLIX_PRINTER=unused"});
+    EXPECT_EQ(run.Out, BannerAndGap() + "\nNo target file given.\n\n");
+}
+
+TEST(PlixRun, TargetThatCannotBeWrittenIsSaid) {
+    TempDir dir;
+    dir.Write("a.txt", "x\n");
+    RunResult run = RunPlix(dir.Path(), {"a.txt", "no/such/dir/b.txt", "/Z"});
+    EXPECT_EQ(run.Out, "\nCannot create no/such/dir/b.txt: No such file or directory\n\n");
+    run = RunPlix(dir.Path(), {"a.txt", "/dev/full", "/Z"}, "y");
+    EXPECT_EQ(run.Out, "\nFile exists, overwrite?\n\nCannot write /dev/full: No space left on device\n\n");
+    EXPECT_EQ(run.Status, 0);
+}
+
+TEST(PlixRun, PipedEscBeforeTheFirstLineLeavesAnEmptyTarget) {
+    TempDir dir;
+    dir.Write("a.txt", NumberedLines(10));
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/Z"}, "\x1b");
+    EXPECT_EQ(run.Out, "\nAborting at users request. . .\n\n");
+    EXPECT_EQ(dir.Read("b.txt"), "");
+}
+
+}  // namespace
+}  // namespace plix_test

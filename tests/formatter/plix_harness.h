@@ -1,0 +1,167 @@
+#pragma once
+
+// Real files in a fresh temporary directory, and the built plix run in it with
+// chosen standard input and environment.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace plix_test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "plix-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+        }
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const { return ReadFile((path_ / name).string()); }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+private:
+    fs::path path_;
+};
+
+struct RunResult {
+    std::string Out;
+    int Status = -1;  // exit status, or -1 when it did not exit by itself
+};
+
+inline std::string BinaryPath() { return PLIX_BINARY; }
+
+// Collects the child's output until it closes it, for at most `limit`.
+inline std::string DrainOutput(int fd, std::chrono::milliseconds limit) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char chunk[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0) {
+            continue;
+        }
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) {
+            break;
+        }
+        out.append(chunk, static_cast<size_t>(got));
+    }
+    return out;
+}
+
+// Runs plix in `dir` with `args`, `input` on its standard input and only the
+// variables in `env` (plus PATH unless given).
+inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = {},
+                         std::vector<std::string> env = {}) {
+    bool hasPath = false;
+    for (const auto& entry : env) {
+        hasPath = hasPath || entry.rfind("PATH=", 0) == 0;
+    }
+    if (!hasPath) {
+        env.push_back(std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
+    }
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const std::string binary = BinaryPath();
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+        if (chdir(dir.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
+        ADD_FAILURE() << "writing to plix: " << std::strerror(errno);
+    }
+    close(in[1]);
+    RunResult result;
+    result.Out = DrainOutput(out[0], std::chrono::seconds(20));
+    close(out[0]);
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "plix did not end";
+            return result;
+        }
+    }
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The four banner lines between empty lines, and the empty line every run prints.
+inline std::string BannerAndGap() {
+    return "\nP L I X   Version 1.0\nCopyright (C) 2026 The PLIX Developers.\nAll rights reserved.\n"
+           "For a list of the switches, type PLIX /h\n\n\n";
+}
+
+// Lines "Line 1 ..." to "Line n ..." of varying length, ended by a line feed.
+inline std::string NumberedLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "Line " + std::to_string(i) + " of the sample" + std::string(static_cast<size_t>(i % 7), '.') + "\n";
+    }
+    return text;
+}
+
+}  // namespace plix_test

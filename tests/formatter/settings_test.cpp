@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "formatter/plix_settings.h"
+
+namespace plix {
+namespace {
+
+PlixSettings Parse(std::string_view typed) {
+    PlixSettings settings;
+    const CommandLine line = MakeCommandLine(typed);
+    TakeNames(line, settings);
+    ApplySwitches(line, settings);
+    return settings;
+}
+
+TEST(CommandLineText, JoinsArgumentsAndDropsLeadingBlanks) {
+    const char* argv[] = {"plix", "a.txt", "b.txt", "/t", "Big", "news"};
+    const CommandLine line = MakeCommandLine(6, argv);
+    EXPECT_EQ(line.Typed, "a.txt b.txt /t Big news");
+    EXPECT_EQ(line.Upper, "A.TXT B.TXT /T BIG NEWS");
+    EXPECT_EQ(MakeCommandLine("   x /d").Typed, "x /d");
+    EXPECT_EQ(MakeCommandLine("    ").Typed, "");
+}
+
+TEST(CommandLineText, SwitchesCountAnywhereAfterTheNamesInEitherCase) {
+    const CommandLine line = MakeCommandLine("a.txt out.txt /d/n x/h");
+    EXPECT_TRUE(HasSwitch(line, 'H'));
+    EXPECT_TRUE(HasSwitch(line, 'D'));
+    EXPECT_TRUE(HasSwitch(line, 'N'));
+    EXPECT_FALSE(HasSwitch(line, 'P'));
+    EXPECT_FALSE(HasSwitch(MakeCommandLine("a.txt b.txt N D"), 'N'));
+}
+
+TEST(CommandLineText, PathsInTheNamesHoldNoSwitches) {
+    const char* argv[] = {"plix", "/tmp/notes/a.txt", "/home/ann/Doc.txt", "/d"};
+    const CommandLine line = MakeCommandLine(4, argv);
+    for (const char letter : {'T', 'N', 'H', 'A'}) {
+        EXPECT_FALSE(HasSwitch(line, letter)) << letter;
+    }
+    EXPECT_TRUE(HasSwitch(line, 'D'));
+    PlixSettings settings;
+    TakeNames(line, settings);
+    ApplySwitches(line, settings);
+    EXPECT_EQ(settings.SourceName, "/tmp/notes/a.txt");
+    EXPECT_EQ(settings.TargetName, "/home/ann/Doc.txt");
+    EXPECT_FALSE(settings.TitleOn);
+}
+
+TEST(CommandLineText, NamesWrittenAsSwitchesAreBoth) {
+    const struct {
+        const char* typed;
+        char letter;
+        bool present;
+    } cases[] = {
+        {"/Z", 'Z', true},          {"/h", 'H', true},         {"a.txt /D/n", 'N', true},
+        {"/tmp/x b", 'T', false},   {"a /t", 'T', true},       {"/ZZ", 'Z', false},
+        {"x.txt /p.txt", 'P', false}, {"a b /Z", 'Z', true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasSwitch(MakeCommandLine(c.typed), c.letter), c.present) << c.typed;
+    }
+}
+
+TEST(CommandLineText, NamesAreTheFirstTwoWords) {
+    PlixSettings settings = Parse("  \tone.txt   two.txt /N");
+    EXPECT_EQ(settings.SourceName, "one.txt");
+    EXPECT_EQ(settings.TargetName, "two.txt");
+    settings = Parse("/Z");
+    EXPECT_EQ(settings.SourceName, "/Z");
+    EXPECT_EQ(settings.TargetName, "");
+}
+
+TEST(CommandLineText, ShellWordsKeepBlanksInNames) {
+    const char* argv[] = {"plix", "my notes.txt", "out put.txt", "/N"};
+    PlixSettings settings;
+    TakeNames(MakeCommandLine(4, argv), settings);
+    EXPECT_EQ(settings.SourceName, "my notes.txt");
+    EXPECT_EQ(settings.TargetName, "out put.txt");
+}
+
+TEST(CommandLineText, TitleIsTheRestAsTyped) {
+    PlixSettings settings = Parse("a.txt b.txt /D /T Quarterly Report");
+    EXPECT_TRUE(settings.TitleOn);
+    EXPECT_EQ(settings.PageTitle, " Quarterly Report");
+    EXPECT_TRUE(settings.DoubleSpaced);
+    EXPECT_TRUE(settings.Numbered);
+
+    settings = Parse("a.txt b.txt /t Notes /N");
+    EXPECT_EQ(settings.PageTitle, " Notes /N");
+    EXPECT_FALSE(settings.Numbered);
+
+    settings = Parse("a.txt b.txt /T");
+    EXPECT_TRUE(settings.TitleOn);
+    EXPECT_EQ(settings.PageTitle, "");
+
+    settings = Parse("a.txt b.txt");
+    EXPECT_FALSE(settings.TitleOn);
+    EXPECT_FALSE(settings.DoubleSpaced);
+}
+
+TEST(RightMargin, TypedTextGivesTheNumber) {
+    const struct {
+        const char* typed;
+        int margin;
+    } cases[] = {
+        {"12", 12},   {" 1 2 ", 12},  {"-5", -5},       {" - 3", -3},     {"abc", 0},
+        {"", 0},      {"7x9", 7},     {"0", 0},         {"--4", 0},       {"+4", 0},
+        {"\t20", 20}, {"99999", 32767}, {"-99999", -32768}, {"1-2", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseRightMargin(c.typed), c.margin) << '"' << c.typed << '"';
+    }
+}
+
+TEST(PageGeometry, LinesPerPageForEveryCombination) {
+    const struct {
+        bool doubled, title, numbered;
+        int lines;
+    } rows[] = {
+        {false, false, true, 53}, {false, true, true, 48}, {false, false, false, 56}, {false, true, false, 51},
+        {true, false, true, 27},  {true, true, true, 25},  {true, false, false, 28},  {true, true, false, 26},
+    };
+    for (const auto& row : rows) {
+        PlixSettings settings;
+        settings.DoubleSpaced = row.doubled;
+        settings.TitleOn = row.title;
+        settings.Numbered = row.numbered;
+        EXPECT_EQ(LinesPerPage(settings), row.lines) << row.doubled << row.title << row.numbered;
+    }
+}
+
+}  // namespace
+}  // namespace plix
