@@ -238,9 +238,10 @@ void TerminalScreen::Resume() {
     Flush();
 }
 
+// The line goes to the shell's screen only: the grid keeps the program's picture
+// for the redraw after Resume.
 void TerminalScreen::PrintLine(std::string_view cp437Text) {
     Suspend();
-    Screen::PrintLine(cp437Text);
     WriteOut(Cp437::ToUtf8(cp437Text) + "\n");
 }
 

@@ -1,0 +1,209 @@
+#include "tmux_session.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+constexpr std::chrono::milliseconds PollStep{20};
+// No tmux command takes long; one that does is stopped so no test can hang.
+constexpr std::chrono::seconds CommandLimit{20};
+
+// The client's environment without TMUX, so a test run inside tmux still
+// talks only to its own server.
+std::vector<char*> ClientEnvironment() {
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "TMUX=", 5) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    return env;
+}
+
+// Collects a pipe's bytes until it closes; false when that takes too long.
+bool ReadUntilEnd(int fd, std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + CommandLimit;
+    char buffer[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0) return false;
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Runs a program without a shell; its standard output is collected when asked.
+bool Run(const std::vector<std::string>& argv, std::string* output) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> env = ClientEnvironment();
+    pid_t pid = 0;
+    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    if (!failed && !ReadUntilEnd(out[0], text)) kill(pid, SIGKILL);
+    close(out[0]);
+    int status = 0;
+    if (failed || waitpid(pid, &status, 0) != pid) return false;
+    if (output != nullptr) *output = std::move(text);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// tmux-256color where this machine knows it, else the older name tmux also serves.
+std::string PaneTerminal() {
+    for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
+        if (std::filesystem::exists(std::string(dir) + "/t/tmux-256color")) return "tmux-256color";
+    return "screen";
+}
+
+std::string UniqueName() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return "trov-e2e-" + std::to_string(getpid()) + "-" + std::to_string(now);
+}
+
+std::string MakeHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trov-home-XXXXXX").string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+}  // namespace
+
+TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOptions& options)
+    : socket_(UniqueName()), home_(MakeHome()) {
+    std::string term = PaneTerminal();
+    std::string dir = options.WorkDir.empty() ? std::filesystem::current_path().string()
+                                              : options.WorkDir;
+    std::vector<std::string> args = {
+        "start-server", ";", "set-option", "-g", "exit-empty", "off", ";",
+        "set-option", "-g", "status", "off", ";", "set-option", "-g", "default-terminal", term, ";",
+        "set-option", "-g", "remain-on-exit", "on", ";",
+        "new-session", "-d", "-x", std::to_string(options.Columns), "-y",
+        std::to_string(options.Rows), "-c", dir, "--", "env", "-i", "TERM=" + term, "TZ=UTC",
+        "LANG=C.UTF-8", "HOME=" + home_, "PATH=/usr/local/bin:/usr/bin:/bin"};
+    args.insert(args.end(), options.Environment.begin(), options.Environment.end());
+    args.insert(args.end(), command.begin(), command.end());
+    started_ = !home_.empty() && Tmux(args);
+}
+
+TmuxSession::~TmuxSession() {
+    Tmux({"kill-server"});
+    std::error_code ignored;
+    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+}
+
+bool TmuxSession::Available() { return Run({"tmux", "-V"}, nullptr); }
+
+bool TmuxSession::Tmux(const std::vector<std::string>& args, std::string* output) const {
+    std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Run(argv, output);
+}
+
+bool TmuxSession::SendKeys(const std::vector<std::string>& names) {
+    std::vector<std::string> args = {"send-keys"};
+    args.insert(args.end(), names.begin(), names.end());
+    return Tmux(args);
+}
+
+bool TmuxSession::Type(std::string_view text) {
+    return Tmux({"send-keys", "-l", "--", std::string(text)});
+}
+
+bool TmuxSession::SendBytes(std::string_view bytes) {
+    std::vector<std::string> args = {"send-keys", "-H"};
+    char hex[3];
+    for (unsigned char byte : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        args.emplace_back(hex);
+    }
+    return Tmux(args);
+}
+
+std::string TmuxSession::Text() const {
+    std::string text;
+    Tmux({"capture-pane", "-p"}, &text);
+    return text;
+}
+
+std::vector<std::string> TmuxSession::Lines() const {
+    std::vector<std::string> lines;
+    std::string text = Text();
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::string TmuxSession::TextWithColours() const {
+    std::string text;
+    Tmux({"capture-pane", "-p", "-e"}, &text);
+    return text;
+}
+
+std::string TmuxSession::LineWithColours(int row) const {
+    std::string text;
+    std::string line = std::to_string(row - 1);
+    Tmux({"capture-pane", "-p", "-e", "-S", line, "-E", line}, &text);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+std::string TmuxSession::Format(const std::string& format) const {
+    std::string text;
+    Tmux({"display-message", "-p", format}, &text);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+bool TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& done,
+                            Duration timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done(Text())) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(PollStep);
+    }
+}
+
+bool TmuxSession::WaitFor(std::string_view text, Duration timeout) const {
+    return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; },
+                     timeout);
+}
+
+int TmuxSession::WaitForExit(Duration timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Format("#{pane_dead}") != "1") {
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(PollStep);
+    }
+    std::string signal = Format("#{pane_dead_signal}");
+    if (!signal.empty() && signal != "0") return 128 + std::atoi(signal.c_str());
+    return std::atoi(Format("#{pane_dead_status}").c_str());
+}
+
+bool TmuxSession::Resize(int rows, int columns) {
+    return Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
