@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -136,14 +137,15 @@ inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& ar
     result.Out = DrainOutput(out[0], std::chrono::seconds(20));
     close(out[0]);
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (waitpid(child, &status, WNOHANG) == 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             ADD_FAILURE() << "plix did not end";
             return result;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;

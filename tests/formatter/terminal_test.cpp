@@ -1,0 +1,170 @@
+// plix on a real terminal: a private tmux server, keys sent as a user types them.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+
+#include "plix_harness.h"
+
+namespace plix_test {
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+class Tmux {
+public:
+    Tmux() : socket_("plix-test-" + std::to_string(getpid())) {}
+    ~Tmux() { Run("kill-server 2>/dev/null"); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    static bool Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+    // Runs plix with `args` in `dir`, then reports how it ended and stays open.
+    bool Start(const TempDir& dir, const std::string& args) {
+        const std::string command = "cd " + Quote(dir.Path().string()) + " && env -i PATH=/usr/bin:/bin " +
+                                    Quote(BinaryPath()) + " " + args + "; echo plix-ended-$?; sleep 60";
+        return Run("new-session -d -x 100 -y 30 " + Quote(command)) == 0;
+    }
+    void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
+    std::string Screen() {
+        std::string out;
+        if (FILE* pipe = popen(("tmux -L " + socket_ + " capture-pane -p -t 0").c_str(), "r")) {
+            char chunk[512];
+            while (fgets(chunk, sizeof chunk, pipe) != nullptr) {
+                out += chunk;
+            }
+            pclose(pipe);
+        }
+        return out;
+    }
+    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Screen().find(text) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return false;
+    }
+
+private:
+    int Run(const std::string& command) {
+        return std::system(("tmux -L " + socket_ + " -f /dev/null " + command + " >/dev/null").c_str());
+    }
+    std::string socket_;
+};
+
+#define REQUIRE_TMUX()                                  \
+    if (!Tmux::Available()) {                           \
+        GTEST_SKIP() << "tmux is not installed";        \
+    }
+
+// Reads the fifo until its writer closes it; `pauseAt` bytes in, calls `pause`
+// once while the writer waits for room.
+std::string ReadFifo(const std::string& path, size_t pauseAt, const std::function<void()>& pause) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    std::string got;
+    bool paused = false;
+    char chunk[65536];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!paused && got.size() >= pauseAt) {
+            pause();
+            paused = true;
+        }
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            got.append(chunk, static_cast<size_t>(n));
+        } else if (n == 0 && !got.empty()) {
+            break;  // the writer is gone
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    close(fd);
+    return got;
+}
+
+TEST(Terminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
+    REQUIRE_TMUX();
+    TempDir dir;
+    dir.Write("big.txt", NumberedLines(100000));
+    RunPlix(dir.Path(), {"big.txt", "full.txt", "/Z"});
+    const std::string full = dir.Read("full.txt");
+    // The target is a fifo that this test drains, so formatting cannot finish
+    // before the Esc arrives.
+    ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
+    Tmux tmux;
+    ASSERT_TRUE(tmux.Start(dir, "big.txt out.fifo /Z"));
+    ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    tmux.Keys("y");
+    const std::string got = ReadFifo(dir / "out.fifo", 512 * 1024, [&] { tmux.Keys("Escape"); });
+    ASSERT_TRUE(tmux.WaitFor("plix-ended-0")) << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-0"), std::string::npos) << screen;
+    ASSERT_GE(got.size(), 512u * 1024u);
+    EXPECT_LT(got.size(), full.size());
+    EXPECT_EQ(full.compare(0, got.size(), got), 0) << "the target is not the start of the full pages";
+    EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
+}
+
+TEST(Terminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
+    REQUIRE_TMUX();
+    TempDir dir;
+    dir.Write("a.txt", "new\n");
+    dir.Write("b.txt", "old");
+    Tmux tmux;
+    ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z"));
+    ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    // A cursor key starts with Esc but is not Esc; other keys are ignored.
+    tmux.Keys("Up");
+    tmux.Keys("q");
+    tmux.Keys("F5");
+    EXPECT_FALSE(tmux.WaitFor("plix-ended", std::chrono::milliseconds(400)));
+    EXPECT_EQ(tmux.Screen().find('q'), std::string::npos) << tmux.Screen();
+    EXPECT_EQ(dir.Read("b.txt"), "old");
+    tmux.Keys("y");
+    ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
+    EXPECT_EQ(dir.Read("b.txt").substr(0, 15), " \r\n       new\r\n");
+}
+
+TEST(Terminal, EscAnswersNoAndLeavesTheTarget) {
+    REQUIRE_TMUX();
+    TempDir dir;
+    dir.Write("a.txt", "new\n");
+    dir.Write("b.txt", "old");
+    Tmux tmux;
+    ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z"));
+    ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
+    EXPECT_EQ(dir.Read("b.txt"), "old");
+}
+
+TEST(Terminal, MarginPromptEchoesTheTypedLine) {
+    REQUIRE_TMUX();
+    TempDir dir;
+    dir.Write("a.txt", "x\n");
+    Tmux tmux;
+    ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /R /Z"));
+    ASSERT_TRUE(tmux.WaitFor("Enter right margin:"));  // the pane drops trailing blanks
+    tmux.Keys("1 2 Enter");
+    ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
+    EXPECT_NE(tmux.Screen().find("Enter right margin: 12\n"), std::string::npos) << tmux.Screen();
+    EXPECT_EQ(dir.Read("b.txt").substr(0, 17), " \r\n" + std::string(11, ' ') + "x\r\n");
+}
+
+}  // namespace
+}  // namespace plix_test
