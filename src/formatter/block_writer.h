@@ -18,6 +18,9 @@ public:
 
     void Put(std::string_view text) {
         if (text.size() <= block_.size() - used_) {
+            if (text.empty()) {
+                return;  // an empty view may have no data pointer at all
+            }
             std::memcpy(block_.data() + used_, text.data(), text.size());
             used_ += text.size();
         } else {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# PLIX against `pr` on a 100 MiB text file, side by side in one run: the
+# median time ratio (aim: at most 0.3) and PLIX's peak memory for a large and a
+# small source (aim: at most 4 MB whatever the size). Usage: bench/plix.sh BUILD_DIR
+set -euo pipefail
+build=${1:-build}
+plix="$build/src/formatter/plix"
+if [ ! -x "$plix" ]; then
+    echo "plix is not built: cmake --build $build --target plix" >&2
+    exit 1
+fi
+for tool in hyperfine python3 /usr/bin/time pr; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One MiB of word-wrapped text with a few tabs, a hundred times over.
+awk 'BEGIN {
+    srand(7); size = 0
+    while (size < 1048576) {
+        n = int(rand() * 13); line = (rand() < 0.1) ? "\t" : ""
+        for (i = 0; i < n; i++) {
+            w = ""; len = 1 + int(rand() * 9)
+            for (j = 0; j < len; j++) w = w sprintf("%c", 97 + int(rand() * 26))
+            line = line (i ? " " : "") w
+        }
+        print line; size += length(line) + 1
+    }
+}' >"$work/chunk"
+for _ in $(seq 100); do cat "$work/chunk"; done >"$work/src"
+head -c 1000 "$work/chunk" >"$work/small"
+echo "source: $(($(stat -c %s "$work/src") / 1048576)) MiB, $(wc -l <"$work/src") lines"
+
+hyperfine --style basic --warmup 1 --runs 7 --prepare "rm -f $work/dst" \
+    --export-json "$work/times.json" \
+    -n plix "$plix $work/src $work/dst </dev/null" \
+    -n pr "pr -l 56 -o 7 $work/src >$work/dst"
+
+python3 - "$work/times.json" <<'PY'
+import json, sys
+runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+ratio = runs["plix"] / runs["pr"]
+print(f"median plix {runs['plix']:.3f} s, pr {runs['pr']:.3f} s, ratio {ratio:.3f} (aim <= 0.3)")
+PY
+
+peak() { rm -f "$work/dst"; /usr/bin/time -f %M "$@" 2>&1 >/dev/null </dev/null | tail -1; }
+big=$(peak "$plix" "$work/src" "$work/dst")
+small=$(peak "$plix" "$work/small" "$work/dst")
+prpeak=$(/usr/bin/time -f %M pr -l 56 -o 7 "$work/src" 2>&1 >/dev/null | tail -1)
+echo "peak memory: plix ${big} KiB on 100 MiB, ${small} KiB on 1 KB (aim <= 4096 KiB); pr ${prpeak} KiB"
