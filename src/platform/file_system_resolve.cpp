@@ -40,6 +40,19 @@ std::optional<std::string> MatchComponent(const std::string& dir, const std::str
     return FindIgnoringCase(dir, typed);
 }
 
+// Split on '/' only: a host name may hold a backslash.
+std::vector<std::string> HostComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
 std::string Assemble(const std::string& root, const std::vector<std::string>& parts) {
     std::string path = root;
     for (const auto& part : parts) path = HostPath::Join(path, part);
@@ -57,7 +70,7 @@ std::optional<std::string> FileSystem::Resolve(std::string_view typed) const {
     const std::string& root = drive->Root.HostRoot;
     std::vector<std::string> parts;
     if (typed.empty() || !DosPath::IsSeparator(typed.front()))
-        parts = DosPath::Components(HostPath::Below(drive->Current, root));
+        parts = HostComponents(HostPath::Below(drive->Current, root));
     auto typedParts = DosPath::Components(typed);
     for (std::size_t i = 0; i < typedParts.size(); ++i) {
         const std::string& part = typedParts[i];

@@ -157,6 +157,14 @@ TEST(DriveChoice, TheLongestRootWinsAndOutsideMeansTheFirstRoot) {
     EXPECT_EQ(dotted.CurrentDosPath(), "C:\\");
 }
 
+TEST(DriveChoice, AStartDirectoryWithABackslashInItsName) {
+    TempTree t;
+    t.Write("c/back\\slash/f.txt", "f");
+    FileSystem fs({{'C', t.At("c")}}, t.At("c/back\\slash"));
+    EXPECT_EQ(fs.Resolve("f.txt"), t.At("c/back\\slash/f.txt"));
+    EXPECT_EQ(fs.Resolve(".."), t.At("c"));
+}
+
 TEST(DriveChoice, NoDrivesAtAllFailsEverywhereWithoutCrashing) {
     FileSystem none({}, "/");
     EXPECT_EQ(none.CurrentDrive(), 0);
