@@ -1,0 +1,122 @@
+#include "platform/terminal_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "platform/key_codes.h"
+#include "platform/screen.h"
+
+namespace {
+// A memory screen that counts the flushes a keyboard asks for.
+class CountingScreen : public MemoryScreen {
+public:
+    void Flush() override { ++Flushes; }
+    int Flushes = 0;
+};
+
+// A pipe stands in for the terminal: the test types into one end.
+class Pipe {
+public:
+    Pipe() {
+        EXPECT_EQ(pipe2(fds_, O_CLOEXEC), 0);
+    }
+    ~Pipe() {
+        CloseWriter();
+        close(fds_[0]);
+    }
+    int Reader() const { return fds_[0]; }
+    void Type(std::string_view bytes) const {
+        ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void CloseWriter() {
+        if (fds_[1] >= 0) close(fds_[1]);
+        fds_[1] = -1;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+class TerminalKeyboardTest : public testing::Test {
+protected:
+    Pipe input;
+    CountingScreen screen;
+    TerminalKeyboard keys{&screen, input.Reader()};
+};
+
+TEST_F(TerminalKeyboardTest, ReadsAndDecodesTypedBytes) {
+    input.Type("\x1b[Ax\xc3\xa9\r");
+    EXPECT_EQ(keys.ReadKey(), Key::Up);
+    EXPECT_EQ(keys.ReadKey(), 'x');
+    EXPECT_EQ(keys.ReadKey(), 130);
+    EXPECT_EQ(keys.ReadKey(), Key::Enter);
+}
+
+TEST_F(TerminalKeyboardTest, FlushesTheScreenBeforeWaiting) {
+    EXPECT_EQ(keys.PollKey(), 0);
+    EXPECT_GE(screen.Flushes, 1);
+}
+
+TEST_F(TerminalKeyboardTest, PollWithNothingTypedReturnsNoKey) {
+    EXPECT_EQ(keys.PollKey(), 0);
+    EXPECT_FALSE(keys.WaitForKey(std::chrono::milliseconds(5)));
+}
+
+TEST_F(TerminalKeyboardTest, LoneEscIsAKeyOnceTheInputIsQuiet) {
+    input.Type("\x1b");
+    EXPECT_EQ(keys.ReadKey(), Key::Esc);
+}
+
+TEST_F(TerminalKeyboardTest, EscapeSequenceSplitAcrossReadsStaysOneKey) {
+    input.Type("\x1b[");
+    EXPECT_EQ(keys.PollKey(), 0);  // not yet decided: more may come
+    input.Type("6~");
+    EXPECT_EQ(keys.ReadKey(), Key::PgDn);
+}
+
+TEST_F(TerminalKeyboardTest, WaitForKeyLeavesTheKeyPending) {
+    input.Type("\x1bOP");
+    EXPECT_TRUE(keys.WaitForKey(std::chrono::milliseconds(100)));
+    EXPECT_EQ(keys.PollKey(), Key::F1);
+    EXPECT_EQ(keys.PollKey(), 0);
+}
+
+TEST_F(TerminalKeyboardTest, DiscardDropsWhatIsAlreadyTyped) {
+    input.Type("abc\x1b[1");
+    EXPECT_TRUE(keys.WaitForKey(std::chrono::milliseconds(100)));
+    keys.DiscardWaiting();
+    input.Type("d");
+    EXPECT_EQ(keys.ReadKey(), 'd');
+}
+
+TEST_F(TerminalKeyboardTest, QueuedKeysComeBeforeTypedOnes) {
+    input.Type("t");
+    keys.QueueKeys({Key::Down, 'q'});
+    EXPECT_EQ(keys.ReadKey(), Key::Down);
+    EXPECT_EQ(keys.ReadKey(), 'q');
+    EXPECT_EQ(keys.ReadKey(), 't');
+}
+
+TEST_F(TerminalKeyboardTest, EndedInputAnswersEscSoNoLoopHangs) {
+    input.Type("z");
+    input.CloseWriter();
+    EXPECT_EQ(keys.ReadKey(), 'z');
+    EXPECT_EQ(keys.ReadKey(), Key::Esc);
+    EXPECT_EQ(keys.ReadKey(), Key::Esc);
+}
+
+TEST(TerminalKeyboardWake, AWakeUpFlushesTheScreenAndKeepsWaiting) {
+    Pipe input;
+    Pipe wake;
+    CountingScreen screen;
+    TerminalKeyboard keys(&screen, input.Reader(), wake.Reader());
+    wake.Type("w");
+    EXPECT_FALSE(keys.WaitForKey(std::chrono::milliseconds(20)));
+    EXPECT_GE(screen.Flushes, 2);  // before the wait, and for the wake-up
+    input.Type("k");
+    EXPECT_EQ(keys.ReadKey(), 'k');
+}
+}  // namespace
