@@ -41,7 +41,7 @@ std::vector<GoldenCase> Cases() {
     };
 }
 
-class Golden : public testing::TestWithParam<GoldenCase> {};
+class PlixGolden : public testing::TestWithParam<GoldenCase> {};
 
 std::string Formatted(const GoldenCase& c) {
     TempDir dir;
@@ -53,7 +53,7 @@ std::string Formatted(const GoldenCase& c) {
     return dir.Read("target.txt");
 }
 
-TEST_P(Golden, TargetMatchesByteForByte) {
+TEST_P(PlixGolden, TargetMatchesByteForByte) {
     const GoldenCase& c = GetParam();
     const std::string golden = std::string(PLIX_GOLDEN_DIR) + "/" + c.name + ".txt";
     const std::string got = Formatted(c);
@@ -66,11 +66,11 @@ TEST_P(Golden, TargetMatchesByteForByte) {
     EXPECT_TRUE(got == expected) << c.name << ": target differs from " << golden;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, Golden, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Pages, PlixGolden, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 // Line ends of the source do not matter: CR LF and LF give the same pages.
-TEST(GoldenSource, CarriageReturnLineFeedSourceGivesTheSamePages) {
+TEST(PlixGoldenSource, CarriageReturnLineFeedSourceGivesTheSamePages) {
     std::string crlf;
     for (const char c : NumberedLines(53)) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -23,7 +23,7 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-TEST(Keyboard, PipedBytesAreKeys) {
+TEST(PlixKeyboard, PipedBytesAreKeys) {
     ScriptInput input("y\n\x1b[A");
     Keyboard keys(input.Fd());
     EXPECT_FALSE(keys.IsTerminal());
@@ -36,7 +36,7 @@ TEST(Keyboard, PipedBytesAreKeys) {
     EXPECT_EQ(keys.WaitKey(), EndOfInput);
 }
 
-TEST(Keyboard, PollNeverWaits) {
+TEST(PlixKeyboard, PollNeverWaits) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     Keyboard keys(fds[0]);
@@ -50,7 +50,7 @@ TEST(Keyboard, PollNeverWaits) {
     close(fds[0]);
 }
 
-TEST(Keyboard, LinesUpToEnter) {
+TEST(PlixKeyboard, LinesUpToEnter) {
     ScriptInput input("12\r\n-3\nrest");
     Keyboard keys(input.Fd());
     std::string line;

@@ -31,7 +31,7 @@ std::vector<std::string> ReadLines(const std::string& path, size_t bufferSize) {
     return lines;
 }
 
-TEST(LineReader, SameLinesWhateverTheBufferSize) {
+TEST(PlixLineReader, SameLinesWhateverTheBufferSize) {
     TempDir dir;
     const std::string longLine(1000, 'x');
     dir.Write("src", "one\r\ntwo\n\n" + longLine + "\r\nlone\rcr\nlast\r");
@@ -41,7 +41,7 @@ TEST(LineReader, SameLinesWhateverTheBufferSize) {
     }
 }
 
-TEST(LineReader, CarriageReturnAtABufferEdge) {
+TEST(PlixLineReader, CarriageReturnAtABufferEdge) {
     TempDir dir;
     dir.Write("src", "abc\r\ndef\r\r\n");
     for (const size_t size : {2u, 3u, 4u, 5u, 6u}) {
@@ -49,7 +49,7 @@ TEST(LineReader, CarriageReturnAtABufferEdge) {
     }
 }
 
-TEST(LineReader, EmptyFileIsAtEndButStillGivesOneEmptyLine) {
+TEST(PlixLineReader, EmptyFileIsAtEndButStillGivesOneEmptyLine) {
     TempDir dir;
     dir.Write("empty", "");
     const int fd = open((dir / "empty").c_str(), O_RDONLY);
@@ -61,7 +61,7 @@ TEST(LineReader, EmptyFileIsAtEndButStillGivesOneEmptyLine) {
     close(fd);
 }
 
-TEST(LineReader, ReadErrorEndsTheSource) {
+TEST(PlixLineReader, ReadErrorEndsTheSource) {
     TempDir dir;
     const int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
     LineReader reader(fd);
@@ -70,7 +70,7 @@ TEST(LineReader, ReadErrorEndsTheSource) {
     close(fd);
 }
 
-TEST(BlockWriter, KeepsOrderAcrossBlockEdgesAndLargePieces) {
+TEST(PlixBlockWriter, KeepsOrderAcrossBlockEdgesAndLargePieces) {
     TempDir dir;
     const int fd = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     BlockWriter writer(fd, 8);
@@ -88,7 +88,7 @@ TEST(BlockWriter, KeepsOrderAcrossBlockEdgesAndLargePieces) {
     EXPECT_GT(writer.Blocks(), 1u);
 }
 
-TEST(BlockWriter, FirstFailureIsKept) {
+TEST(PlixBlockWriter, FirstFailureIsKept) {
     const int fd = open("/dev/full", O_WRONLY);
     ASSERT_GE(fd, 0);
     BlockWriter writer(fd, 16);

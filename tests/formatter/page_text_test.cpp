@@ -16,7 +16,7 @@ size_t StartOf(const std::string& line, std::string_view text) {
     return at + 1;
 }
 
-TEST(CentreText, PlacesTextAtHalfTheSpareWidth) {
+TEST(PlixCentreText, PlacesTextAtHalfTheSpareWidth) {
     EXPECT_EQ(StartOf(CentreText(" 1", 80), " 1"), 39u);
     EXPECT_EQ(StartOf(CentreText(" 10", 80), " 10"), 38u);
     EXPECT_EQ(StartOf(CentreText("Seven c", 80), "Seven c"), 36u);
@@ -24,7 +24,7 @@ TEST(CentreText, PlacesTextAtHalfTheSpareWidth) {
     EXPECT_EQ(StartOf(CentreText(wide, 80), wide), 1u);
 }
 
-TEST(CentreText, EmptyAndOverlongTexts) {
+TEST(PlixCentreText, EmptyAndOverlongTexts) {
     EXPECT_EQ(CentreText("", 80), std::string(80, ' '));
     const std::string seventyNine(79, 'x');
     EXPECT_EQ(CentreText(seventyNine, 80), seventyNine + " ");
@@ -32,7 +32,7 @@ TEST(CentreText, EmptyAndOverlongTexts) {
     EXPECT_EQ(CentreText(tooLong, 80), std::string(80, 'a'));
 }
 
-TEST(ReplaceTabs, EveryTabBecomesTwoBlanks) {
+TEST(PlixReplaceTabs, EveryTabBecomesTwoBlanks) {
     EXPECT_EQ(ReplaceTabs("a\tb\tc"), "a  b  c");
     EXPECT_EQ(ReplaceTabs("\t\t\t"), "      ");
     EXPECT_EQ(ReplaceTabs("\tx"), "  x");

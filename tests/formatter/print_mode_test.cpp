@@ -14,7 +14,7 @@ namespace {
 const std::string TabbedSource = "two\ttabs\there\n\n\tlead\r\nlast line";
 const std::string TabbedPrinted = "two  tabs  here\r\n\r\n  lead\r\nlast line\r\n\f\r\n";
 
-TEST(PrintMode, IntoThePrinterFileWithTabsReplaced) {
+TEST(PlixPrintMode, IntoThePrinterFileWithTabsReplaced) {
     TempDir dir;
     dir.Write("a.txt", TabbedSource);
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "ignored.txt", "/P", "/N", "/D", "/T", "Title"}, "",
@@ -24,7 +24,7 @@ TEST(PrintMode, IntoThePrinterFileWithTabsReplaced) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ignored.txt"));
 }
 
-TEST(PrintMode, EmptySourceSendsOnlyTheFormFeedAndJobsFollowEachOther) {
+TEST(PlixPrintMode, EmptySourceSendsOnlyTheFormFeedAndJobsFollowEachOther) {
     TempDir dir;
     dir.Write("empty.txt", "");
     const std::vector<std::string> env = {"PLIX_PRINTER=" + (dir / "printer")};
@@ -33,7 +33,7 @@ TEST(PrintMode, EmptySourceSendsOnlyTheFormFeedAndJobsFollowEachOther) {
     EXPECT_EQ(dir.Read("printer"), "\f\r\n\f\r\n");
 }
 
-TEST(PrintMode, MarginIsAskedButNotUsed) {
+TEST(PlixPrintMode, MarginIsAskedButNotUsed) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/R", "/Z"}, "30\n", {"PLIX_PRINTER=" + (dir / "lpt")});
@@ -41,7 +41,7 @@ TEST(PrintMode, MarginIsAskedButNotUsed) {
     EXPECT_EQ(dir.Read("lpt"), "x\r\n\f\r\n");
 }
 
-TEST(PrintMode, UnreachablePrinterIsOneLine) {
+TEST(PlixPrintMode, UnreachablePrinterIsOneLine) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     const struct {
@@ -59,7 +59,7 @@ TEST(PrintMode, UnreachablePrinterIsOneLine) {
     }
 }
 
-TEST(PrintMode, SpoolerThatRefusesTheJobIsOneLine) {
+TEST(PlixPrintMode, SpoolerThatRefusesTheJobIsOneLine) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     const std::string queue = "PRINTER=plix-no-such-queue-" + std::to_string(getpid());
@@ -106,7 +106,7 @@ std::string CapturedJob(const std::string& title) {
     return {};
 }
 
-TEST(PrintMode, ThroughCupsTheBytesArriveUnchanged) {
+TEST(PlixPrintMode, ThroughCupsTheBytesArriveUnchanged) {
     const bool running = CommandOutput("lpstat -r 2>&1").find("scheduler is running") != std::string::npos;
     const bool queued = running && CommandOutput(std::string("lpstat -v ") + Queue + " 2>&1").find(CaptureDir) !=
                                        std::string::npos;

@@ -13,7 +13,7 @@ PlixSettings Parse(std::string_view typed) {
     return settings;
 }
 
-TEST(CommandLineText, JoinsArgumentsAndDropsLeadingBlanks) {
+TEST(PlixCommandLine, JoinsArgumentsAndDropsLeadingBlanks) {
     const char* argv[] = {"plix", "a.txt", "b.txt", "/t", "Big", "news"};
     const CommandLine line = MakeCommandLine(6, argv);
     EXPECT_EQ(line.Typed, "a.txt b.txt /t Big news");
@@ -22,7 +22,7 @@ TEST(CommandLineText, JoinsArgumentsAndDropsLeadingBlanks) {
     EXPECT_EQ(MakeCommandLine("    ").Typed, "");
 }
 
-TEST(CommandLineText, SwitchesCountAnywhereAfterTheNamesInEitherCase) {
+TEST(PlixCommandLine, SwitchesCountAnywhereAfterTheNamesInEitherCase) {
     const CommandLine line = MakeCommandLine("a.txt out.txt /d/n x/h");
     EXPECT_TRUE(HasSwitch(line, 'H'));
     EXPECT_TRUE(HasSwitch(line, 'D'));
@@ -31,7 +31,7 @@ TEST(CommandLineText, SwitchesCountAnywhereAfterTheNamesInEitherCase) {
     EXPECT_FALSE(HasSwitch(MakeCommandLine("a.txt b.txt N D"), 'N'));
 }
 
-TEST(CommandLineText, PathsInTheNamesHoldNoSwitches) {
+TEST(PlixCommandLine, PathsInTheNamesHoldNoSwitches) {
     const char* argv[] = {"plix", "/tmp/notes/a.txt", "/home/ann/Doc.txt", "/d"};
     const CommandLine line = MakeCommandLine(4, argv);
     for (const char letter : {'T', 'N', 'H', 'A'}) {
@@ -46,7 +46,7 @@ TEST(CommandLineText, PathsInTheNamesHoldNoSwitches) {
     EXPECT_FALSE(settings.TitleOn);
 }
 
-TEST(CommandLineText, NamesWrittenAsSwitchesAreBoth) {
+TEST(PlixCommandLine, NamesWrittenAsSwitchesAreBoth) {
     const struct {
         const char* typed;
         char letter;
@@ -61,7 +61,7 @@ TEST(CommandLineText, NamesWrittenAsSwitchesAreBoth) {
     }
 }
 
-TEST(CommandLineText, NamesAreTheFirstTwoWords) {
+TEST(PlixCommandLine, NamesAreTheFirstTwoWords) {
     PlixSettings settings = Parse("  \tone.txt   two.txt /N");
     EXPECT_EQ(settings.SourceName, "one.txt");
     EXPECT_EQ(settings.TargetName, "two.txt");
@@ -70,7 +70,7 @@ TEST(CommandLineText, NamesAreTheFirstTwoWords) {
     EXPECT_EQ(settings.TargetName, "");
 }
 
-TEST(CommandLineText, ShellWordsKeepBlanksInNames) {
+TEST(PlixCommandLine, ShellWordsKeepBlanksInNames) {
     const char* argv[] = {"plix", "my notes.txt", "out put.txt", "/N"};
     PlixSettings settings;
     TakeNames(MakeCommandLine(4, argv), settings);
@@ -78,7 +78,7 @@ TEST(CommandLineText, ShellWordsKeepBlanksInNames) {
     EXPECT_EQ(settings.TargetName, "out put.txt");
 }
 
-TEST(CommandLineText, TitleIsTheRestAsTyped) {
+TEST(PlixCommandLine, TitleIsTheRestAsTyped) {
     PlixSettings settings = Parse("a.txt b.txt /D /T Quarterly Report");
     EXPECT_TRUE(settings.TitleOn);
     EXPECT_EQ(settings.PageTitle, " Quarterly Report");
@@ -98,7 +98,7 @@ TEST(CommandLineText, TitleIsTheRestAsTyped) {
     EXPECT_FALSE(settings.DoubleSpaced);
 }
 
-TEST(RightMargin, TypedTextGivesTheNumber) {
+TEST(PlixRightMargin, TypedTextGivesTheNumber) {
     const struct {
         const char* typed;
         int margin;
@@ -112,7 +112,7 @@ TEST(RightMargin, TypedTextGivesTheNumber) {
     }
 }
 
-TEST(PageGeometry, LinesPerPageForEveryCombination) {
+TEST(PlixPageGeometry, LinesPerPageForEveryCombination) {
     const struct {
         bool doubled, title, numbered;
         int lines;

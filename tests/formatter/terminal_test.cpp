@@ -97,7 +97,7 @@ std::string ReadFifo(const std::string& path, size_t pauseAt, const std::functio
     return got;
 }
 
-TEST(Terminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
+TEST(PlixTerminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
     REQUIRE_TMUX();
     TempDir dir;
     dir.Write("big.txt", NumberedLines(100000));
@@ -120,7 +120,7 @@ TEST(Terminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
     EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
 }
 
-TEST(Terminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
+TEST(PlixTerminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
     REQUIRE_TMUX();
     TempDir dir;
     dir.Write("a.txt", "new\n");
@@ -140,7 +140,7 @@ TEST(Terminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
     EXPECT_EQ(dir.Read("b.txt").substr(0, 15), " \r\n       new\r\n");
 }
 
-TEST(Terminal, EscAnswersNoAndLeavesTheTarget) {
+TEST(PlixTerminal, EscAnswersNoAndLeavesTheTarget) {
     REQUIRE_TMUX();
     TempDir dir;
     dir.Write("a.txt", "new\n");
@@ -153,7 +153,7 @@ TEST(Terminal, EscAnswersNoAndLeavesTheTarget) {
     EXPECT_EQ(dir.Read("b.txt"), "old");
 }
 
-TEST(Terminal, MarginPromptEchoesTheTypedLine) {
+TEST(PlixTerminal, MarginPromptEchoesTheTypedLine) {
     REQUIRE_TMUX();
     TempDir dir;
     dir.Write("a.txt", "x\n");
