@@ -1,0 +1,187 @@
+#include "platform/terminal_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <stdlib.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// A pseudo-terminal of 80 by 25 whose output the test collects, as a terminal
+// emulator would receive it.
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        winsize size{25, 80, 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);
+        reader_ = std::thread([this] { Collect(); });
+    }
+    ~Pty() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool Open() const { return slave_ >= 0; }
+    TerminalOptions Options() const { return {slave_, slave_, "xterm-256color"}; }
+    // What arrived since the last call, once the output has been quiet a moment.
+    std::string Take() {
+        std::size_t seen = Size();
+        for (int quiet = 0; quiet < 5; ++quiet) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (Size() != seen) {
+                seen = Size();
+                quiet = 0;
+            }
+        }
+        std::lock_guard lock(mutex_);
+        return std::exchange(output_, {});
+    }
+
+private:
+    std::size_t Size() {
+        std::lock_guard lock(mutex_);
+        return output_.size();
+    }
+    void Collect() {
+        char buffer[4096];
+        while (!stop_) {
+            pollfd ready{master_, POLLIN, 0};
+            if (poll(&ready, 1, 10) <= 0) continue;
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) continue;
+            std::lock_guard lock(mutex_);
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::string output_;
+    std::atomic<bool> stop_{false};
+};
+
+bool Has(const std::string& output, const std::string& part) {
+    return output.find(part) != std::string::npos;
+}
+
+class TerminalScreenOnPty : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.Open());
+        screen = std::make_unique<TerminalScreen>(pty.Options());
+        ASSERT_TRUE(screen->Ready());
+        screen->Flush();
+        first = pty.Take();
+    }
+    Pty pty;
+    std::unique_ptr<TerminalScreen> screen;
+    std::string first;
+};
+
+TEST_F(TerminalScreenOnPty, EntersFullScreenModeWithTheTerminalsSize) {
+    EXPECT_TRUE(Has(first, "\x1b[?1049h")) << first;
+    EXPECT_EQ(screen->Rows(), 25);
+    EXPECT_EQ(screen->Columns(), 80);
+}
+
+TEST_F(TerminalScreenOnPty, SendsOnlyTheCellsThatChanged) {
+    screen->Put(10, 10, "Z", 0x07);
+    screen->Flush();
+    std::string one = pty.Take();
+    EXPECT_TRUE(Has(one, "Z")) << one;
+    // One move, one colour, the byte, the cursor home and curses' attribute
+    // reset; a whole screen would be thousands.
+    EXPECT_LT(one.size(), 64u) << testing::PrintToString(one);
+    screen->Flush();
+    EXPECT_EQ(pty.Take(), "");
+    screen->Put(10, 10, "Z", 0x07);  // the same cell again is no change
+    screen->Flush();
+    EXPECT_EQ(pty.Take(), "");
+}
+
+TEST_F(TerminalScreenOnPty, ShowsCodePageGlyphsInColour) {
+    screen->Put(2, 1, "\x10\xb3\xc4\x82", 0x1F);
+    screen->Flush();
+    std::string out = pty.Take();
+    EXPECT_TRUE(Has(out, "\u25BA\u2502\u2500\u00E9")) << out;
+    EXPECT_TRUE(Has(out, "97")) << out;  // bright white
+    EXPECT_TRUE(Has(out, "44")) << out;  // on blue
+}
+
+TEST_F(TerminalScreenOnPty, CursorShapesLookDifferent) {
+    screen->SetCursorShape(CursorShape::Half);
+    screen->Flush();
+    std::string half = pty.Take();
+    screen->SetCursorShape(CursorShape::Underline);
+    screen->Flush();
+    std::string underline = pty.Take();
+    EXPECT_TRUE(Has(half, "\x1b[1 q")) << half;
+    EXPECT_TRUE(Has(underline, "\x1b[3 q")) << underline;
+    screen->SetCursorVisible(false);
+    screen->Flush();
+    EXPECT_TRUE(Has(pty.Take(), "\x1b[?25l"));
+}
+
+TEST_F(TerminalScreenOnPty, ACursorOutsideTheTerminalIsHidden) {
+    screen->PlaceCursor(30, 1);
+    screen->Flush();
+    EXPECT_TRUE(Has(pty.Take(), "\x1b[?25l"));
+}
+
+TEST_F(TerminalScreenOnPty, SuspendGivesTheShellItsScreenAndResumeRedrawsTheGrid) {
+    screen->Put(3, 3, "kept", 0x07);
+    screen->Flush();
+    pty.Take();
+    screen->Suspend();
+    EXPECT_TRUE(Has(pty.Take(), "\x1b[?1049l"));
+    screen->Put(4, 4, "later", 0x07);
+    screen->Flush();  // nothing is drawn while the shell has the terminal
+    EXPECT_EQ(pty.Take(), "");
+    screen->Resume();
+    std::string back = pty.Take();
+    EXPECT_TRUE(Has(back, "\x1b[?1049h")) << back;
+    EXPECT_TRUE(Has(back, "kept")) << back;
+    EXPECT_TRUE(Has(back, "later")) << back;
+}
+
+TEST_F(TerminalScreenOnPty, PrintLineWritesGlyphsInShellMode) {
+    screen->PrintLine(" - any key \xb3");
+    std::string out = pty.Take();
+    EXPECT_TRUE(Has(out, "\x1b[?1049l")) << out;
+    EXPECT_TRUE(Has(out, " - any key \u2502\r\n")) << out;
+}
+
+TEST_F(TerminalScreenOnPty, LeavingRestoresCursorAndScreen) {
+    screen->SetCursorShape(CursorShape::Half);
+    screen->Flush();
+    pty.Take();
+    screen.reset();
+    std::string out = pty.Take();
+    EXPECT_TRUE(Has(out, "\x1b[?1049l")) << out;
+    EXPECT_TRUE(Has(out, "\x1b[2 q")) << out;  // the terminal's own cursor style
+}
+
+TEST(TerminalScreen, AnUnknownTerminalLeavesAWorkingGrid) {
+    Pty pty;
+    ASSERT_TRUE(pty.Open());
+    TerminalOptions options = pty.Options();
+    options.Type = "no-such-terminal-type";
+    TerminalScreen screen(options);
+    EXPECT_FALSE(screen.Ready());
+    screen.Put(1, 1, "x", 0x07);
+    screen.Flush();
+    screen.Suspend();
+    screen.Resume();
+    EXPECT_EQ(screen.At(1, 1).Char, 'x');
+}
+}  // namespace
