@@ -12,6 +12,7 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
+#include "platform/terminal_type.h"
 
 namespace {
 // PC colour numbers in the order of the terminal's colours.
@@ -66,6 +67,7 @@ void TerminalScreen::Start() {
     in_ = inFd >= 0 ? fdopen(inFd, "r") : nullptr;
     if (out_ == nullptr || in_ == nullptr) return;
     const char* type = options_.Type.empty() ? nullptr : options_.Type.c_str();
+    if (!KnownTerminalType(type, options_.OutputFd)) return;
     term_ = newterm(type, out_, in_);
     if (term_ == nullptr) return;
     set_term(term_);
