@@ -61,6 +61,23 @@ bool EscPressed(Keyboard& keys) {
     return false;
 }
 
+// After a text line: the page ends when the source does or when it is full.
+bool EndPage(const PageLayout& layout, LineReader& source, long& slot, long& page, BlockWriter& target) {
+    const bool done = source.AtEnd();
+    if (done && layout.Settings.Numbered) {
+        FillPage(layout, slot, target);
+    }
+    if (!done && slot != layout.LinesPerPage) {
+        return false;
+    }
+    slot = 1;
+    if (layout.Settings.Numbered) {
+        WriteFoot(++page, target);
+    }
+    target.PutLine(FormFeedLine);
+    return done;
+}
+
 }  // namespace
 
 void CopyLine(LineReader& source, BlockWriter& target, std::string_view indent) {
@@ -94,21 +111,9 @@ FormatEnd FormatPages(const PlixSettings& settings, LineReader& source, BlockWri
             target.PutLine(BlankLine);
         }
         ++slot;
-        if (source.AtEnd()) {
-            if (settings.Numbered) {
-                FillPage(layout, slot, target);
-                WriteFoot(++page, target);
-            }
-            target.PutLine(FormFeedLine);
+        if (EndPage(layout, source, slot, page, target)) {
             target.Flush();
             return FormatEnd::Finished;
-        }
-        if (slot == layout.LinesPerPage) {
-            slot = 1;
-            if (settings.Numbered) {
-                WriteFoot(++page, target);
-            }
-            target.PutLine(FormFeedLine);
         }
     }
 }

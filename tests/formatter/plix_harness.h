@@ -87,22 +87,14 @@ inline std::string DrainOutput(int fd, std::chrono::milliseconds limit) {
     return out;
 }
 
-// Runs plix in `dir` with `args`, `input` on its standard input and only the
-// variables in `env` (plus PATH unless given).
-inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = {},
-                         std::vector<std::string> env = {}) {
-    bool hasPath = false;
-    for (const auto& entry : env) {
-        hasPath = hasPath || entry.rfind("PATH=", 0) == 0;
-    }
-    if (!hasPath) {
-        env.push_back(std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
-    }
+// Starts plix in `dir`; its standard input and output are returned as pipes.
+inline pid_t SpawnPlix(const fs::path& dir, const std::vector<std::string>& args, std::vector<std::string> env,
+                       int& input, int& output) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         ADD_FAILURE() << "pipe";
-        return {};
+        return -1;
     }
     const std::string binary = BinaryPath();
     std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -128,14 +120,13 @@ inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& ar
     }
     close(in[0]);
     close(out[1]);
-    signal(SIGPIPE, SIG_IGN);
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
-        ADD_FAILURE() << "writing to plix: " << std::strerror(errno);
-    }
-    close(in[1]);
-    RunResult result;
-    result.Out = DrainOutput(out[0], std::chrono::seconds(20));
-    close(out[0]);
+    input = in[1];
+    output = out[0];
+    return child;
+}
+
+// The exit status, or -1 after killing a child that does not end in time.
+inline int WaitForExit(pid_t child) {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -143,11 +134,37 @@ inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& ar
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             ADD_FAILURE() << "plix did not end";
-            return result;
+            return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs plix in `dir` with `args`, `input` on its standard input and only the
+// variables in `env` (plus PATH unless given).
+inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = {},
+                         std::vector<std::string> env = {}) {
+    const bool hasPath = std::any_of(env.begin(), env.end(), [](const std::string& e) { return e.rfind("PATH=", 0) == 0; });
+    if (!hasPath) {
+        env.push_back(std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
+    }
+    int in = -1;
+    int out = -1;
+    const pid_t child = SpawnPlix(dir, args, env, in, out);
+    if (child < 0) {
+        return {};
+    }
+    signal(SIGPIPE, SIG_IGN);
+    // A run that ends without reading all its answers closes the pipe early; that is no failure.
+    if (!input.empty() && write(in, input.data(), input.size()) < 0 && errno != EPIPE) {
+        ADD_FAILURE() << "writing to plix: " << std::strerror(errno);
+    }
+    close(in);
+    RunResult result;
+    result.Out = DrainOutput(out, std::chrono::seconds(20));
+    close(out);
+    result.Status = WaitForExit(child);
     return result;
 }
 
