@@ -104,9 +104,6 @@ std::string TerminalScreen::LeaveBytes() const {
     return Capability("Se") + Capability("cnorm") + Capability("sgr0") + Capability("rmcup");
 }
 
-int TerminalScreen::TerminalRows() const { return term_ ? LINES : 0; }
-int TerminalScreen::TerminalColumns() const { return term_ ? COLS : 0; }
-
 void TerminalScreen::SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     colours_ = true;

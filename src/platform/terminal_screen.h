@@ -31,9 +31,6 @@ public:
     // Readable when a resize or a continue wants the screen redrawn.
     int WakeFd() const { return guard_.WakeFd(); }
     int InputFd() const { return options_.InputFd; }
-    // The terminal's own size now, in rows and columns.
-    int TerminalRows() const;
-    int TerminalColumns() const;
 
     void Flush() override;
     void Suspend() override;
