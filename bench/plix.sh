@@ -9,7 +9,7 @@ if [ ! -x "$plix" ]; then
     echo "plix is not built: cmake --build $build --target plix" >&2
     exit 1
 fi
-for tool in hyperfine python3 /usr/bin/time pr; do
+for tool in hyperfine /usr/bin/time pr; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -33,16 +33,15 @@ head -c 1000 "$work/chunk" >"$work/small"
 echo "source: $(($(stat -c %s "$work/src") / 1048576)) MiB, $(wc -l <"$work/src") lines"
 
 hyperfine --style basic --warmup 1 --runs 7 --prepare "rm -f $work/dst" \
-    --export-json "$work/times.json" \
+    --export-csv "$work/times.csv" \
     -n plix "$plix $work/src $work/dst </dev/null" \
     -n pr "pr -l 56 -o 7 $work/src >$work/dst"
 
-python3 - "$work/times.json" <<'PY'
-import json, sys
-runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
-ratio = runs["plix"] / runs["pr"]
-print(f"median plix {runs['plix']:.3f} s, pr {runs['pr']:.3f} s, ratio {ratio:.3f} (aim <= 0.3)")
-PY
+awk -F, 'NR > 1 { median[$1] = $4 }
+    END {
+        printf "median plix %.3f s, pr %.3f s, ratio %.3f (aim <= 0.3)\n",
+            median["plix"], median["pr"], median["plix"] / median["pr"]
+    }' "$work/times.csv"
 
 peak() { rm -f "$work/dst"; /usr/bin/time -f %M "$@" 2>&1 >/dev/null </dev/null | tail -1; }
 big=$(peak "$plix" "$work/src" "$work/dst")
