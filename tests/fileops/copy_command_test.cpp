@@ -32,11 +32,13 @@ TEST(CopyCommand, CopiesTheTaggedFilesAndCountsThem) {
 }
 
 TEST(CopyCommand, TargetWithOrWithoutBackslashNamesTheSameDirectory) {
-    const char* targets[] = {"c:\\temp", "c:\\temp\\", "C:\\TEMP", "\\temp", "temp", "c:\\temp\\."};
+    const char* targets[] = {"c:\\temp", "c:\\temp\\", "C:\\TEMP", "\\temp",    "temp",
+                             "c:\\temp\\.", "c:/temp/", "c:/temp",   "sub\\..\\temp"};
     for (const char* target : targets) {
         Drive c;
         c.Write("a.txt", "1");
         c.MakeDir("temp");
+        c.MakeDir("sub");
         Session s(c, Keys({" ", "c", target, Key::Enter}));
         s.Run();
         EXPECT_EQ(c.Read("temp/a.txt"), "1") << target;
@@ -206,14 +208,14 @@ TEST(CopyCommand, NothingTaggedCopiesNothing) {
 
 TEST(CopyCommand, NamesWithBlanksAndShellCharactersAreJustNames) {
     const char* names[] = {"my file.txt", "a;rm -rf ~", "$(touch x)", "it's \"q\"", "back\\slash",
-                           "-n", "*", "a|b&c>d"};
+                           "-n", "*", "a|b&c>d", "A Long Name With Blanks.markdown", "caf\xc3\xa9"};
     Drive c;
     for (const char* name : names) c.Write(name, name);
     c.MakeDir("out dir");
     Session s(c, Keys({"a", "c", "out dir", Key::Enter}));
     s.Run();
     for (const char* name : names) EXPECT_EQ(c.Read(std::string("out dir/") + name), name) << name;
-    EXPECT_TRUE(s.StatusShown(" 8 file(s) copied"));
+    EXPECT_TRUE(s.StatusShown(" 10 file(s) copied"));
     EXPECT_FALSE(c.Exists("x"));
     EXPECT_FALSE(c.Exists("out dir/x"));
 }

@@ -59,3 +59,12 @@ TEST(ListFileCommand, EscWritesNothingButClearsTheTags) {
     EXPECT_FALSE(c.Exists("list.txt"));
     EXPECT_FALSE(IsTagged(s.App.FileList[0]));
 }
+
+TEST(ListFileCommand, NamesAreWrittenAsShownInTheList) {
+    Drive c;
+    c.Write("caf\xc3\xa9.txt", "");
+    c.Write("A Long Name With Blanks.markdown", "");
+    Session s(c, Keys({"a", "l", "list", Key::Enter}));
+    s.Run();
+    EXPECT_EQ(c.Read("list"), "a long ~.mar\r\ncaf\xc3\xa9.txt    \r\n");
+}
