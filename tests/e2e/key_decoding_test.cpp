@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -49,12 +49,14 @@ const Press RawForms[] = {
 class KeyEchoSession : public testing::Test {
 protected:
     void Start(int rows = 25, int columns = 80) {
-        log_ = session_home_ + "/keys.log";
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        log_ = testing::TempDir() + "/keys-" + std::to_string(getpid()) + "-" + test->name();
         session_ = std::make_unique<TmuxSession>(std::vector<std::string>{KeyEcho, log_},
                                                  TmuxOptions{rows, columns, {}, {}});
         ASSERT_TRUE(session_->Started());
         ASSERT_TRUE(session_->WaitFor("key_echo ready")) << session_->Text();
     }
+    void TearDown() override { std::remove(log_.c_str()); }
     // Sends one key and waits until the program shows it as key number `n`.
     void Expect(int n, const Press& press) {
         bool sent = press.typed ? session_->Type(press.send) : session_->SendKey(press.send);
@@ -62,7 +64,6 @@ protected:
         std::string shown = "n=" + std::to_string(n) + " key=" + std::to_string(press.code);
         EXPECT_TRUE(session_->WaitFor(shown)) << press.send << "\n" << session_->Text();
     }
-    std::string session_home_ = testing::TempDir();
     std::string log_;
     std::unique_ptr<TmuxSession> session_;
 };

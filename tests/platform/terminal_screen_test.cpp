@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -32,12 +33,15 @@ public:
     }
     bool Open() const { return slave_ >= 0; }
     TerminalOptions Options() const { return {slave_, slave_, "xterm-256color"}; }
-    // What arrived since the last call, once the output has been quiet a moment.
+    // What arrived since the last call, once the pty holds nothing unread and
+    // the output has been quiet a moment.
     std::string Take() {
         std::size_t seen = Size();
         for (int quiet = 0; quiet < 5; ++quiet) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (Size() != seen) {
+            int unread = 0;
+            ioctl(master_, FIONREAD, &unread);
+            if (Size() != seen || unread > 0) {
                 seen = Size();
                 quiet = 0;
             }
