@@ -144,4 +144,16 @@ TEST_F(ViewerTest, VanishedFileEndsTheSearchAndTheViewer) {
     EXPECT_EQ(keys.Overruns(), 0) << "nothing waits for a key after the end";
 }
 
+TEST_F(ViewerTest, FileGoneBeforeItOpensReturnsWithoutWaiting) {
+    drive.Write("f.txt", "39   \n" + Lines(2, 100));
+    std::string path = drive.Path("f.txt");
+    keys.Trigger = 'y';
+    keys.Action = [path] { ::unlink(path.c_str()); };
+    Type({'y', 'z'});
+    View();
+    EXPECT_TRUE(Shown(" go to bookmark, (y/n)"));
+    EXPECT_EQ(keys.PollKey(), 'z') << "no key was read after the failed open";
+    EXPECT_EQ(keys.Overruns(), 0);
+}
+
 }  // namespace
