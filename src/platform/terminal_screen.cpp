@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -45,6 +46,16 @@ std::string CursorStyle(int style) {
     return bytes ? bytes : "";
 }
 
+// curses wants streams; copies of the descriptors keep the caller's open, and
+// outside programs inherit none of them.
+std::FILE* OpenCopy(int fd, const char* mode) {
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return nullptr;
+    std::FILE* stream = fdopen(copy, mode);
+    if (stream == nullptr) close(copy);
+    return stream;
+}
+
 bool SizeOf(int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
@@ -61,10 +72,8 @@ TerminalScreen::TerminalScreen(const TerminalOptions& options)
 
 void TerminalScreen::Start() {
     UseUtf8Characters();
-    int outFd = dup(options_.OutputFd);
-    int inFd = dup(options_.InputFd);
-    out_ = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
-    in_ = inFd >= 0 ? fdopen(inFd, "r") : nullptr;
+    out_ = OpenCopy(options_.OutputFd, "w");
+    in_ = OpenCopy(options_.InputFd, "r");
     if (out_ == nullptr || in_ == nullptr) return;
     const char* type = options_.Type.empty() ? nullptr : options_.Type.c_str();
     if (!KnownTerminalType(type, options_.OutputFd)) return;
