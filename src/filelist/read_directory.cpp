@@ -1,7 +1,7 @@
 #include "filelist/read_directory.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 #include "filelist/entry_format.h"
 #include "platform/cp437.h"
@@ -12,18 +12,28 @@ namespace {
 // Files sort by their 12-character upper-case shown names, byte by byte;
 // equal shown names keep a fixed order by their real names.
 struct SortedFile {
-    std::string Key;
+    std::array<unsigned char, 12> Key;
     const DirectoryEntry* Entry;
 };
+
+std::array<unsigned char, 12> SortKey(const std::string& displayName) {
+    std::array<unsigned char, 12> key;
+    key.fill(' ');
+    std::size_t length = std::min(displayName.size(), key.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        auto c = static_cast<unsigned char>(displayName[i]);
+        key[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    }
+    return key;
+}
 
 std::vector<SortedFile> FilesInOrder(const std::vector<DirectoryEntry>& listing) {
     std::vector<SortedFile> files;
     files.reserve(listing.size());
     for (const auto& e : listing)
-        if (!e.IsDirectory) files.push_back({PadCut(Cp437::Upper(e.DisplayName), 12), &e});
+        if (!e.IsDirectory) files.push_back({SortKey(e.DisplayName), &e});
     std::sort(files.begin(), files.end(), [](const SortedFile& a, const SortedFile& b) {
-        int order = std::memcmp(a.Key.data(), b.Key.data(), 12);
-        if (order != 0) return order < 0;
+        if (a.Key != b.Key) return a.Key < b.Key;
         return a.Entry->RealName < b.Entry->RealName;
     });
     return files;

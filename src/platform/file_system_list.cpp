@@ -4,6 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <functional>
+#include <optional>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -133,6 +136,64 @@ std::optional<DirectoryEntry> ReadEntry(int dirFd, const dirent& entry, DosAttri
 }
 }  // namespace
 
+namespace {
+
+struct NameFound {
+    std::string Name;
+    unsigned char Type;
+};
+
+int ReadNames(DIR* dir, std::vector<NameFound>& names) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) return errno;
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        names.push_back({std::string(name), entry->d_type});
+    }
+}
+
+// Looks up names [begin, end) into their slots; a file removed since the
+// directory was read leaves its slot empty.
+void ReadEntries(int dirFd, const std::string& hostDir, const std::vector<NameFound>& names,
+                 std::size_t begin, std::size_t end,
+                 std::vector<std::optional<DirectoryEntry>>& slots) {
+    DosAttributes dos(hostDir);
+    dirent entry {};
+    for (std::size_t i = begin; i < end; ++i) {
+        std::size_t length = std::min(names[i].Name.size(), sizeof entry.d_name - 1);
+        std::memcpy(entry.d_name, names[i].Name.data(), length);
+        entry.d_name[length] = '\0';
+        entry.d_type = names[i].Type;
+        slots[i] = ReadEntry(dirFd, entry, dos);
+    }
+}
+
+// The kernel's lookups dominate a large listing and run in parallel well, so
+// big directories are looked up by a few threads, each on its own share.
+constexpr std::size_t NamesPerThread = 4096;
+constexpr unsigned MaxThreads = 8;
+
+void ReadAllEntries(int dirFd, const std::string& hostDir, const std::vector<NameFound>& names,
+                    std::vector<std::optional<DirectoryEntry>>& slots) {
+    unsigned wanted = static_cast<unsigned>(names.size() / NamesPerThread);
+    unsigned threads = std::clamp(std::min(wanted, std::thread::hardware_concurrency()), 1u,
+                                  MaxThreads);
+    std::size_t share = (names.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t) {
+        std::size_t begin = std::min(names.size(), t * share);
+        std::size_t end = std::min(names.size(), begin + share);
+        workers.emplace_back(ReadEntries, dirFd, std::cref(hostDir), std::cref(names), begin, end,
+                             std::ref(slots));
+    }
+    ReadEntries(dirFd, hostDir, names, 0, std::min(names.size(), share), slots);
+    for (auto& worker : workers) worker.join();
+}
+
+}  // namespace
+
 int FileSystem::ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const {
     entries.clear();
     int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -143,21 +204,14 @@ int FileSystem::ListDirectory(const std::string& hostDir, std::vector<DirectoryE
         ::close(fd);
         return error;
     }
-    DosAttributes dos(hostDir);
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            error = errno;
-            break;
-        }
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        // A file removed since the directory was read is simply not listed.
-        if (auto read = ReadEntry(fd, *entry, dos)) entries.push_back(std::move(*read));
-    }
+    std::vector<NameFound> names;
+    int error = ReadNames(dir, names);
+    std::vector<std::optional<DirectoryEntry>> slots(names.size());
+    ReadAllEntries(fd, hostDir, names, slots);
     ::closedir(dir);
+    entries.reserve(slots.size());
+    for (auto& slot : slots)
+        if (slot) entries.push_back(std::move(*slot));
     return error;
 }
 
