@@ -21,7 +21,8 @@ void ClearStatus(Console& con) {
 
 void ShowStatus(Console& con, std::string_view text) {
     ClearStatus(con);
-    VPRINT(con, text, con.ScreenRows(), 1, con.NormalColour);
+    // A long message stays in its row rather than running into the next.
+    VPRINT(con, text.substr(0, ScreenColumns), con.ScreenRows(), 1, con.NormalColour);
     if (con.StatusObserver) con.StatusObserver(text);
 }
 

@@ -49,6 +49,16 @@ TEST_F(ScreenWriter, StatusLineFollowsTheLayoutAndColours) {
     EXPECT_EQ(tall.RowText(25), std::string(80, '#'));
 }
 
+TEST_F(ScreenWriter, LongStatusStaysInItsRow) {
+    MemoryScreen tall(50, 80);
+    Console con{tall, Keyboard};
+    tall.Fill(26, 1, 26, 80, '#', 0x07);
+    ShowStatus(con, std::string(79, 'x') + "yz");
+    EXPECT_EQ(tall.RowText(25), std::string(79, 'x') + "y");
+    EXPECT_EQ(tall.RowText(26), std::string(80, '#'));
+    EXPECT_EQ(StatusLog.back(), std::string(79, 'x') + "yz");
+}
+
 TEST_F(ScreenWriter, ClearBoxIncludesAllFourBounds) {
     Screen.Fill(1, 1, 25, 80, '#', 0x07);
     ClearBox(Con, 2, 3, 4, 5, 0x1F);
