@@ -52,10 +52,12 @@ TEST_F(ScreenWriter, StatusLineFollowsTheLayoutAndColours) {
 TEST_F(ScreenWriter, LongStatusStaysInItsRow) {
     MemoryScreen tall(50, 80);
     Console con{tall, Keyboard};
+    con.StatusObserver = Con.StatusObserver;
     tall.Fill(26, 1, 26, 80, '#', 0x07);
     ShowStatus(con, std::string(79, 'x') + "yz");
     EXPECT_EQ(tall.RowText(25), std::string(79, 'x') + "y");
     EXPECT_EQ(tall.RowText(26), std::string(80, '#'));
+    ASSERT_FALSE(StatusLog.empty());
     EXPECT_EQ(StatusLog.back(), std::string(79, 'x') + "yz");
 }
 
