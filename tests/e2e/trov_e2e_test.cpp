@@ -56,7 +56,8 @@ TEST_F(TrovInTmux, FirstScreenShowsHeaderEntriesAndSummary) {
     EXPECT_TRUE(Line(25).starts_with(" 2 file(s), 1,234 bytes, 4,096 bytes on disk, ")) << Line(25);
     // The highlight bar is black on light grey; the rest white on blue.
     EXPECT_NE(ColourLine(2).find("\x1b[30m\x1b[47m"), std::string::npos) << ColourLine(2);
-    EXPECT_NE(ColourLine(3).find("44m"), std::string::npos) << ColourLine(3);
+    EXPECT_NE(ColourLine(1).find("44m"), std::string::npos) << ColourLine(1);
+    EXPECT_EQ(ColourLine(3).find("47m"), std::string::npos) << ColourLine(3);
 }
 
 TEST_F(TrovInTmux, PagingAndTheTagMark) {
@@ -69,8 +70,8 @@ TEST_F(TrovInTmux, PagingAndTheTagMark) {
     tmux->SendKey("Right");
     ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return s.find(" f33") != std::string::npos; }));
     EXPECT_TRUE(Line(2).starts_with(" f33"));
-    EXPECT_TRUE(Line(9).starts_with(" f39"));
-    EXPECT_EQ(Line(10), "");
+    EXPECT_TRUE(Line(8).starts_with(" f39"));
+    EXPECT_EQ(Line(9), "");
     tmux->SendKey("Left");
     ASSERT_TRUE(tmux->WaitFor("\u25BAf10"));
 }
@@ -78,12 +79,17 @@ TEST_F(TrovInTmux, PagingAndTheTagMark) {
 TEST_F(TrovInTmux, EscLeavesTheListWithTheBottomRowCleared) {
     REQUIRE_TMUX();
     MakeKnownFiles(c);
-    Start();
+    // A shell waits after trov, so the pane shows what trov left behind.
+    std::vector<std::string> command{"/bin/sh", "-c", "\"$0\"; sleep 30", TROV_PATH};
+    tmux = std::make_unique<TmuxSession>(
+        command, TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
     tmux->SendKey("Escape");
-    ASSERT_EQ(tmux->WaitForExit(), 0);
+    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return s.find("bytes free") == std::string::npos; }));
     EXPECT_EQ(Line(3), " readme.txt     1234     14:05 06-30-92 ---a");
     EXPECT_EQ(Line(25), "");
     EXPECT_EQ(tmux->Format("#{cursor_x},#{cursor_y}"), "0,24");
+    EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
 }
 
 TEST_F(TrovInTmux, HelpPanelAndTheBannerAfterIt) {
