@@ -185,6 +185,16 @@ int Finish(int out, const struct stat& source, bool flush) {
     if (flush && ::fsync(out) != 0) return errno;
     return 0;
 }
+// A durable copy needs its name on disk too, before anyone deletes the source.
+int FlushDirectoryOf(const std::string& path) {
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot sync a directory; the data itself is safe then.
+    return error == EINVAL || error == EBADF ? 0 : error;
+}
 }  // namespace
 
 // The copy is not read-only, hidden or system even when its source is: it
@@ -207,5 +217,6 @@ int FileSystem::CopyFile(const std::string& from, const std::string& to, const P
     if (error == 0) error = closeError;
     if (error == 0 && written != to && ::rename(written.c_str(), to.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(written.c_str());
+    if (error == 0 && flush) error = FlushDirectoryOf(to);
     return error;
 }
