@@ -104,10 +104,13 @@ void TerminalGuard::Uninstall() {
     LiveState.compare_exchange_strong(mine, nullptr);
 }
 
+// The handlers stay out of the bytes while they change.
 void TerminalGuard::SetLeaveBytes(std::string_view bytes) {
+    std::sig_atomic_t mode = state_.ProgramMode;
     state_.ProgramMode = 0;
     state_.LeaveLength = std::min(bytes.size(), sizeof state_.Leave);
     std::memcpy(state_.Leave, bytes.data(), state_.LeaveLength);
+    state_.ProgramMode = mode;
 }
 
 void TerminalGuard::SetProgramMode(bool on) { state_.ProgramMode = on ? 1 : 0; }

@@ -56,6 +56,13 @@ std::FILE* OpenCopy(int fd, const char* mode) {
     return stream;
 }
 
+std::string CursorTo(int row, int column) {
+    char* move = tigetstr(const_cast<char*>("cup"));
+    if (move == nullptr || move == reinterpret_cast<char*>(-1)) return {};
+    const char* bytes = tiparm(move, row - 1, column - 1);
+    return bytes ? bytes : "";
+}
+
 bool SizeOf(int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
@@ -88,6 +95,7 @@ void TerminalScreen::Start() {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     typeahead(-1);  // a refresh must never stop halfway because a key waits
+    StayOnTheShellScreen();
     def_prog_mode();
     SetUpColours();
     Resize(std::max(LINES, MinRows), std::max(COLS, MinColumns));
@@ -96,21 +104,37 @@ void TerminalScreen::Start() {
     guard_.SetProgramMode(true);
 }
 
+// What the program drew last stays on the terminal, with the cursor where the
+// program put it.
 TerminalScreen::~TerminalScreen() {
     if (term_ != nullptr) {
-        if (!suspended_) {
-            ResetCursorLook();
-            endwin();
-        }
-        guard_.SetProgramMode(false);
+        Suspend();
         delscreen(term_);
     }
     if (out_ != nullptr) std::fclose(out_);
     if (in_ != nullptr) std::fclose(in_);
 }
 
+// On a signal the screen stays as it is and the shell starts on a new line
+// below its last row.
 std::string TerminalScreen::LeaveBytes() const {
-    return Capability("Se") + Capability("cnorm") + Capability("sgr0") + Capability("rmcup");
+    std::string bytes = Capability("Se") + Capability("cnorm") + Capability("sgr0");
+    return bytes + CursorTo(LINES, 1) + "\r\n";
+}
+
+// The program draws on the shell's own screen, as on the PC, so what it showed
+// stays there when it ends. curses has switched to the alternate screen by now;
+// switch back before anything is drawn, and empty the two strings (they are
+// the loaded terminal entry's own) so curses never switches again.
+void TerminalScreen::StayOnTheShellScreen() {
+    std::string back = Capability("rmcup");
+    if (back.empty()) return;
+    curs_set(1);  // sends what curses holds buffered, the switch among it
+    WriteOut(back);
+    for (const char* name : {"smcup", "rmcup"}) {
+        char* value = tigetstr(const_cast<char*>(name));
+        if (value != nullptr && value != reinterpret_cast<char*>(-1)) value[0] = '\0';
+    }
 }
 
 void TerminalScreen::SetUpColours() {
@@ -221,8 +245,10 @@ void TerminalScreen::ResetCursorLook() {
 void TerminalScreen::AdoptTerminalSize() {
     int rows = 0;
     int columns = 0;
-    if (SizeOf(options_.OutputFd, rows, columns) && (rows != LINES || columns != COLS))
+    if (SizeOf(options_.OutputFd, rows, columns) && (rows != LINES || columns != COLS)) {
         resizeterm(rows, columns);
+        guard_.SetLeaveBytes(LeaveBytes());
+    }
     reset_prog_mode();
     redrawAll_ = true;
     lookKnown_ = false;
@@ -235,6 +261,10 @@ void TerminalScreen::Suspend() {
     guard_.SetProgramMode(false);
     endwin();
     suspended_ = true;
+    // curses leaves the cursor on the last row; the shell continues where the
+    // program put it, as after ClearScreen at the top left.
+    if (CursorRow() >= 1 && CursorRow() <= LINES && CursorColumn() >= 1 && CursorColumn() <= COLS)
+        WriteOut(CursorTo(CursorRow(), CursorColumn()));
 }
 
 void TerminalScreen::Resume() {

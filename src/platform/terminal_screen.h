@@ -17,9 +17,11 @@ struct TerminalOptions {
     std::string Type;  // terminfo name; empty for $TERM
 };
 
-// The screen grid shown on a real terminal through ncursesw. The grid is the
-// terminal's size at start, but never smaller than 80 by 25: the program lays
-// out its screens for that, and what the terminal cannot show is clipped.
+// The screen grid shown on a real terminal through ncursesw, on the shell's own
+// screen (no alternate screen): what the program drew last stays when it ends.
+// The grid is the terminal's size at start, but never smaller than 80 by 25:
+// the program lays out its screens for that, and what the terminal cannot show
+// is clipped.
 class TerminalScreen : public Screen {
 public:
     explicit TerminalScreen(const TerminalOptions& options = {});
@@ -40,6 +42,7 @@ public:
 
 private:
     void Start();
+    void StayOnTheShellScreen();
     void SetUpColours();
     void DrawCell(int row, int column, Cell cell);
     bool DrawChanges();

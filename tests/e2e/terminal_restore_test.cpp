@@ -43,7 +43,7 @@ const WayOut WaysOut[] = {
 class TerminalRestore : public testing::TestWithParam<WayOut> {};
 
 // The shell's terminal modes before and after the program must be the same, the
-// alternate screen left and the cursor visible again.
+// shell's own screen shown and the cursor visible again.
 TEST_P(TerminalRestore, ShellGetsASaneTerminalBack) {
     REQUIRE_TMUX();
     TmuxSession tmux({"sh"});
@@ -53,7 +53,6 @@ TEST_P(TerminalRestore, ShellGetsASaneTerminalBack) {
     tmux.Type("ulimit -c 0; stty -g >" + before + "; '" + KeyEcho + "'");
     tmux.SendKey("Enter");
     ASSERT_TRUE(tmux.WaitFor("key_echo ready")) << tmux.Text();
-    EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
     const WayOut& way = GetParam();
     if (way.signal == 0) {
         tmux.SendKey("q");
@@ -75,6 +74,10 @@ TEST_P(TerminalRestore, ShellGetsASaneTerminalBack) {
     EXPECT_FALSE(Slurp(before).empty());
     EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+    // Ended by its own key, the program's last picture stays above the shell.
+    if (way.signal == 0) {
+        EXPECT_TRUE(tmux.Lines()[0].starts_with("key_echo ready")) << tmux.Text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore, testing::ValuesIn(WaysOut),
@@ -125,12 +128,13 @@ TEST(TerminalScreenInTmux, SuspendHandsTheTerminalToTheShellAndResumeRedraws) {
     tmux.SendKey("s");
     ASSERT_TRUE(tmux.WaitFor(" - any key -")) << tmux.Text();
     EXPECT_TRUE(tmux.WaitFor("shell-step"));
-    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
     tmux.SendKey("x");  // one key, no Enter needed
-    ASSERT_TRUE(tmux.WaitFor("key_echo ready")) << tmux.Text();
-    EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
-    EXPECT_EQ(tmux.Text().find("any key"), std::string::npos) << tmux.Text();
+    ASSERT_TRUE(tmux.WaitUntil([](const std::string& screen) {
+        return screen.find("any key") == std::string::npos;
+    })) << tmux.Text();
+    EXPECT_TRUE(tmux.Lines()[0].starts_with("key_echo ready")) << tmux.Text();
+    EXPECT_EQ(tmux.Text().find("shell-step"), std::string::npos) << tmux.Text();
     EXPECT_TRUE(tmux.WaitFor("n=1 key=115"));
 }
 }  // namespace

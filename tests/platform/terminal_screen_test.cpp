@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ public:
         if (master_ >= 0) close(master_);
     }
     bool Open() const { return slave_ >= 0; }
+    int Slave() const { return slave_; }
     TerminalOptions Options() const { return {slave_, slave_, "xterm-256color"}; }
     // What arrived since the last call, once the pty holds nothing unread and
     // the output has been quiet a moment.
@@ -92,10 +94,20 @@ protected:
     std::string first;
 };
 
-TEST_F(TerminalScreenOnPty, EntersFullScreenModeWithTheTerminalsSize) {
-    EXPECT_TRUE(Has(first, "\x1b[?1049h")) << first;
+// curses switches to the alternate screen as it starts; the switch back comes
+// before the first clear, so the program draws on the shell's screen.
+TEST_F(TerminalScreenOnPty, DrawsOnTheShellsOwnScreenWithTheTerminalsSize) {
+    std::size_t away = first.find("\x1b[?1049h");
+    std::size_t back = first.find("\x1b[?1049l");
+    std::size_t clear = first.find("\x1b[2J");
+    ASSERT_NE(back, std::string::npos) << testing::PrintToString(first);
+    EXPECT_LT(away, back);
+    EXPECT_LT(back, clear);
     EXPECT_EQ(screen->Rows(), 25);
     EXPECT_EQ(screen->Columns(), 80);
+    screen->Suspend();
+    screen->Resume();
+    EXPECT_FALSE(Has(pty.Take(), "\x1b[?1049"));
 }
 
 TEST_F(TerminalScreenOnPty, SendsOnlyTheCellsThatChanged) {
@@ -142,37 +154,54 @@ TEST_F(TerminalScreenOnPty, ACursorOutsideTheTerminalIsHidden) {
     EXPECT_TRUE(Has(pty.Take(), "\x1b[?25l"));
 }
 
-TEST_F(TerminalScreenOnPty, SuspendGivesTheShellItsScreenAndResumeRedrawsTheGrid) {
+bool LineMode(int fd) {
+    termios modes{};
+    return tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+}
+
+TEST_F(TerminalScreenOnPty, SuspendGivesTheShellItsModesAndResumeRedrawsTheGrid) {
     screen->Put(3, 3, "kept", 0x07);
+    screen->PlaceCursor(5, 7);
     screen->Flush();
     pty.Take();
+    EXPECT_FALSE(LineMode(pty.Slave()));
     screen->Suspend();
-    EXPECT_TRUE(Has(pty.Take(), "\x1b[?1049l"));
+    std::string out = pty.Take();
+    EXPECT_TRUE(out.ends_with("\x1b[5;7H")) << testing::PrintToString(out);  // the program's cursor
+    EXPECT_TRUE(LineMode(pty.Slave()));
     screen->Put(4, 4, "later", 0x07);
     screen->Flush();  // nothing is drawn while the shell has the terminal
     EXPECT_EQ(pty.Take(), "");
     screen->Resume();
     std::string back = pty.Take();
-    EXPECT_TRUE(Has(back, "\x1b[?1049h")) << back;
+    EXPECT_TRUE(Has(back, "\x1b[2J")) << testing::PrintToString(back);
     EXPECT_TRUE(Has(back, "kept")) << back;
     EXPECT_TRUE(Has(back, "later")) << back;
+    EXPECT_FALSE(LineMode(pty.Slave()));
 }
 
-TEST_F(TerminalScreenOnPty, PrintLineWritesGlyphsInShellMode) {
+TEST_F(TerminalScreenOnPty, PrintLineWritesGlyphsInShellModeAtTheCursor) {
+    screen->Fill(1, 1, 25, 80, ' ', 0x07);
+    screen->PlaceCursor(1, 1);
     screen->PrintLine(" - any key \xb3");
     std::string out = pty.Take();
-    EXPECT_TRUE(Has(out, "\x1b[?1049l")) << out;
-    EXPECT_TRUE(Has(out, " - any key \u2502\r\n")) << out;
+    EXPECT_TRUE(out.ends_with("\x1b[1;1H - any key \u2502\r\n")) << testing::PrintToString(out);
+    EXPECT_TRUE(LineMode(pty.Slave()));
 }
 
-TEST_F(TerminalScreenOnPty, LeavingRestoresCursorAndScreen) {
+TEST_F(TerminalScreenOnPty, LeavingShowsTheLastPictureAndRestoresTheCursor) {
     screen->SetCursorShape(CursorShape::Half);
     screen->Flush();
     pty.Take();
+    screen->Put(25, 1, "last words", 0x07);
+    screen->PlaceCursor(25, 1);
     screen.reset();
     std::string out = pty.Take();
-    EXPECT_TRUE(Has(out, "\x1b[?1049l")) << out;
+    EXPECT_TRUE(Has(out, "last words")) << out;
     EXPECT_TRUE(Has(out, "\x1b[2 q")) << out;  // the terminal's own cursor style
+    EXPECT_TRUE(out.ends_with("\x1b[25;1H")) << testing::PrintToString(out);
+    EXPECT_FALSE(Has(out, "\x1b[?1049"));
+    EXPECT_TRUE(LineMode(pty.Slave()));
 }
 
 TEST(TerminalScreen, AnUnknownTerminalLeavesAWorkingGrid) {

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -85,14 +87,26 @@ std::string UniqueName() {
     return "trov-e2e-" + std::to_string(getpid()) + "-" + std::to_string(now);
 }
 
-std::string MakeHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trov-home-XXXXXX").string();
+std::string MakeTemporaryDirectory(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+// The program runs under a small shell that notes its status and then keeps
+// the pane open: a pane that dies gets tmux's own notice written into it,
+// which scrolls the program's last screen.
+std::vector<std::string> KeptOpen(const std::vector<std::string>& command,
+                                  const std::string& statusFile) {
+    std::vector<std::string> wrapped = {
+        "/bin/sh", "-c", "\"$@\"; echo \"$?\" >\"$0\"; exec sleep 2147483647", statusFile};
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    return wrapped;
 }
 }  // namespace
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOptions& options)
-    : socket_(UniqueName()), home_(MakeHome()) {
+    : socket_(UniqueName()), home_(MakeTemporaryDirectory("trov-home-XXXXXX")),
+      state_(MakeTemporaryDirectory("trov-tmux-XXXXXX")) {
     std::string term = PaneTerminal();
     std::string dir = options.WorkDir.empty() ? std::filesystem::current_path().string()
                                               : options.WorkDir;
@@ -104,14 +118,16 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOpti
         std::to_string(options.Rows), "-c", dir, "--", "env", "-i", "TERM=" + term, "TZ=UTC",
         "LANG=C.UTF-8", "HOME=" + home_, "PATH=/usr/local/bin:/usr/bin:/bin"};
     args.insert(args.end(), options.Environment.begin(), options.Environment.end());
-    args.insert(args.end(), command.begin(), command.end());
-    started_ = !home_.empty() && Tmux(args);
+    std::vector<std::string> kept = KeptOpen(command, state_ + "/status");
+    args.insert(args.end(), kept.begin(), kept.end());
+    started_ = !home_.empty() && !state_.empty() && Tmux(args);
 }
 
 TmuxSession::~TmuxSession() {
     Tmux({"kill-server"});
     std::error_code ignored;
     if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+    if (!state_.empty()) std::filesystem::remove_all(state_, ignored);
 }
 
 bool TmuxSession::Available() { return Run({"tmux", "-V"}, nullptr); }
@@ -195,13 +211,14 @@ bool TmuxSession::WaitFor(std::string_view text, Duration timeout) const {
 
 int TmuxSession::WaitForExit(Duration timeout) const {
     auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Format("#{pane_dead}") != "1") {
+    std::string status;
+    while (status.empty() || status.back() != '\n') {
         if (std::chrono::steady_clock::now() >= deadline) return -1;
         std::this_thread::sleep_for(PollStep);
+        std::ifstream in(state_ + "/status");
+        status.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::string signal = Format("#{pane_dead_signal}");
-    if (!signal.empty() && signal != "0") return 128 + std::atoi(signal.c_str());
-    return std::atoi(Format("#{pane_dead_status}").c_str());
+    return std::atoi(status.c_str());
 }
 
 bool TmuxSession::Resize(int rows, int columns) {

@@ -18,7 +18,8 @@ struct TmuxOptions {
 // A built program running in a pane of a private tmux server (its own socket,
 // no configuration file, no status line) with a clean environment: TERM as tmux
 // emulates it, TZ=UTC, LANG=C.UTF-8, a fresh temporary HOME and a plain PATH.
-// The pane stays after the program ends so its screen and status can be read.
+// The pane stays open after the program ends, with its last screen as it was,
+// so the screen and the exit status can be read.
 // The server is killed when the session goes.
 class TmuxSession {
 public:
@@ -58,7 +59,8 @@ public:
     bool WaitFor(std::string_view text, Duration timeout = DefaultWait) const;
     bool WaitUntil(const std::function<bool(const std::string& screen)>& done,
                    Duration timeout = DefaultWait) const;
-    // Waits for the program to end; its exit status, or 128 + signal, or -1.
+    // Waits for the program to end; its exit status, or 128 + signal, or -1
+    // when it is still running.
     int WaitForExit(Duration timeout = DefaultWait) const;
     bool Resize(int rows, int columns);
 
@@ -66,5 +68,6 @@ private:
     bool Tmux(const std::vector<std::string>& args, std::string* output = nullptr) const;
     std::string socket_;
     std::string home_;
+    std::string state_;  // the harness's own files
     bool started_ = false;
 };
