@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "drive.h"
+#include "tmux_session.h"
+
+#ifdef TROV_PATH
+namespace {
+
+const std::string Commands = " (f)ind, (a)gain, (b)ookmark, (g)oto bookmark, (l)ine, (e)dit, (esc)";
+
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// The built trov in tmux on a temporary drive C: holding one text file.
+struct ViewerInTmux : ::testing::Test {
+    Drive c{"C"};
+    std::unique_ptr<TmuxSession> tmux;
+
+    void SetUp() override {
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        c.Write("notes.txt", NumberedLines(60) + "a Needle in the text\n" + NumberedLines(40));
+    }
+    void Start(const std::vector<std::string>& args) {
+        std::vector<std::string> command{TROV_PATH};
+        command.insert(command.end(), args.begin(), args.end());
+        TmuxOptions options{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()};
+        tmux = std::make_unique<TmuxSession>(command, options);
+        ASSERT_TRUE(tmux->Started());
+    }
+    std::string Line(int row) const { return tmux->Lines().at(static_cast<std::size_t>(row - 1)); }
+    bool TopLineIs(const std::string& text) const {
+        return tmux->WaitUntil([&](const std::string& screen) {
+            return screen.substr(0, screen.find('\n')) == text;
+        });
+    }
+};
+
+TEST_F(ViewerInTmux, NamedFileIsPagedSearchedAndLeft) {
+    Start({"notes.txt"});
+    ASSERT_TRUE(tmux->WaitFor(Commands)) << tmux->Text();
+    EXPECT_EQ(Line(1), "line 1");
+    EXPECT_EQ(Line(25), "notes.txt" + Commands);
+    ASSERT_TRUE(tmux->SendKey("PageDown"));
+    EXPECT_TRUE(TopLineIs("line 25")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Space"));
+    EXPECT_TRUE(TopLineIs("line 49")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("f"));
+    ASSERT_TRUE(tmux->WaitFor("find:"));
+    ASSERT_TRUE(tmux->Type("needle"));
+    ASSERT_TRUE(tmux->SendKey("Enter"));
+    EXPECT_TRUE(TopLineIs("a Needle in the text")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("End"));
+    EXPECT_TRUE(TopLineIs("line 18")) << tmux->Text();
+    EXPECT_EQ(Line(23), "line 40");
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+TEST_F(ViewerInTmux, EnterOnTheFileListViewsAndEscReturns) {
+    Start({});
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Enter"));
+    ASSERT_TRUE(tmux->WaitFor(Commands)) << tmux->Text();
+    EXPECT_EQ(Line(1), "line 1");
+    ASSERT_TRUE(tmux->SendKey("Down"));
+    EXPECT_TRUE(TopLineIs("line 2")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_NE(Line(1).find("directory of c:"), std::string::npos) << tmux->Text();
+    EXPECT_NE(tmux->Text().find("notes.txt"), std::string::npos);
+}
+
+}  // namespace
+#endif
