@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     FileSystem files = FileSystem::FromEnvironment();
     try {
         TerminalScreen screen;
+        if (!screen.Ready()) {
+            std::fprintf(stderr, "trov: this terminal cannot be used (is TERM set?)\n");
+            return 0;
+        }
         TerminalKeyboard keys(screen);
         Platform io{screen, keys, files};
         Trov app(io);
