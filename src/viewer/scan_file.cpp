@@ -8,7 +8,10 @@
 
 namespace {
 
+// The search goes by 4096-byte blocks, sixteen of them to one read: one
+// system call per block made the read calls, not the search, the cost.
 constexpr std::size_t BlockSize = 4096;
+constexpr std::size_t BlocksPerRead = 16;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -80,7 +83,8 @@ std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std
     if (pattern.empty()) return start;
     file.AdviseSequential();
     // A block must be longer than the overlap, or the search would not move on.
-    auto block = std::min<std::int64_t>(std::max<std::int64_t>(BlockSize, patternLength + 1), length);
+    auto block = std::min<std::int64_t>(
+        std::max<std::int64_t>(BlockSize * BlocksPerRead, patternLength + 1), length);
     std::vector<char> bytes(static_cast<std::size_t>(block));
     std::int64_t offset = start - 1;
     for (;;) {

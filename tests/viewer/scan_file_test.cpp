@@ -45,18 +45,21 @@ TEST(ScanFile, Matching) {
     for (const Case& c : cases) EXPECT_EQ(Scan(c.content, c.pattern, c.start), c.expected) << c.name;
 }
 
-// Every match position around the first block boundaries, starting at byte 1
-// and elsewhere, so the overlap is crossed at each offset.
+// Every match position around the block and read boundaries, starting at
+// byte 1 and elsewhere, so each overlap is crossed at each offset.
 TEST(ScanFile, MatchesAcrossBlockBoundariesAreFound) {
-    for (std::int64_t start : {1, 2, 100, 4000}) {
-        for (std::int64_t at = 4085; at <= 4100; ++at) {
-            std::string content(9000, '.');
-            content.replace(static_cast<std::size_t>(at - 1), 10, "NeedleText");
-            EXPECT_EQ(Scan(content, "needletext", start), at) << "start " << start << ", at " << at;
+    Drive drive;
+    for (std::int64_t boundary : {4096, 8192, 65536, 131072}) {
+        std::string base(static_cast<std::size_t>(boundary) + 9000, '.');
+        for (std::int64_t start : {std::int64_t{1}, std::int64_t{2}, boundary - 4000}) {
+            for (std::int64_t at = boundary - 11; at <= boundary + 4; ++at) {
+                std::string content = base;
+                content.replace(static_cast<std::size_t>(at - 1), 10, "NeedleText");
+                drive.Write("f.txt", content);
+                EXPECT_EQ(SCANFILE(drive.Path("f.txt"), "needle?ext", start), at)
+                    << "start " << start << ", at " << at;
+            }
         }
-        std::string content(13000, '.');
-        content.replace(8188, 7, "a?b?c?d");
-        EXPECT_EQ(Scan(content, "a?B?c?D", start), 8189) << "second boundary, start " << start;
     }
 }
 
