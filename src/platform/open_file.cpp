@@ -28,6 +28,11 @@ int OpenFile::Open(const std::string& hostPath, Mode mode) {
         ::close(fd);
         return ENOENT;
     }
+    // A read-only file is not written, for root either, as DOS would have it.
+    if (mode == Mode::ReadWrite && (info.st_mode & S_IWUSR) == 0) {
+        ::close(fd);
+        return EACCES;
+    }
     // Opened without blocking so a fifo cannot hang us; regular files read normally.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;

@@ -16,7 +16,8 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     // Opens a regular file only: a directory, fifo or device gives ENOENT,
-    // so nothing ever blocks on opening or reading it.
+    // so nothing ever blocks on opening or reading it. A file whose owner
+    // may not write it is not opened for writing (EACCES), also for root.
     int Open(const std::string& hostPath, Mode mode);
     bool IsOpen() const { return fd_ >= 0; }
     std::uint64_t Size() const;

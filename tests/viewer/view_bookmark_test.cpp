@@ -98,7 +98,6 @@ TEST_F(ViewerTest, GoToBookmarkWithoutDigitsShowsTheEnd) {
 }
 
 TEST_F(ViewerTest, AReadOnlyFileIsNotAskedAboutNorWritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only file";
     std::string content = "39   \n" + Lines(2, 100);
     drive.Write("f.txt", content);
     ASSERT_EQ(::chmod(drive.Path("f.txt").c_str(), 0444), 0);
