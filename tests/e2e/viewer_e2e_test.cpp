@@ -71,9 +71,29 @@ TEST_F(ViewerInTmux, EnterOnTheFileListViewsAndEscReturns) {
     ASSERT_TRUE(tmux->SendKey("Down"));
     EXPECT_TRUE(TopLineIs("line 2")) << tmux->Text();
     ASSERT_TRUE(tmux->SendKey("Escape"));
-    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
-    EXPECT_NE(Line(1).find("directory of c:"), std::string::npos) << tmux->Text();
-    EXPECT_NE(tmux->Text().find("notes.txt"), std::string::npos);
+    ASSERT_TRUE(tmux->WaitFor("directory of c:")) << tmux->Text();
+    EXPECT_TRUE(Line(2).starts_with(" notes.txt ")) << tmux->Text();
+    EXPECT_EQ(tmux->Text().find("line 2"), std::string::npos) << "the viewer's page is gone";
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+TEST_F(ViewerInTmux, BookmarkIsKeptInTheFileForTheNextViewing) {
+    c.Write("marked.txt", "     \n" + NumberedLines(100));
+    Start({"marked.txt"});
+    ASSERT_TRUE(tmux->WaitFor(Commands)) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("PageDown"));
+    EXPECT_TRUE(TopLineIs("line 24")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("b"));
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+    EXPECT_EQ(c.Read("marked.txt").substr(0, 6), "24   \n");
+
+    Start({"marked.txt"});
+    ASSERT_TRUE(tmux->WaitFor(" go to bookmark, (y/n)")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("y"));
+    EXPECT_TRUE(TopLineIs("line 24")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 
 }  // namespace
