@@ -11,7 +11,7 @@ mkdir -p "$work"
 for n in 10000 100000; do "$here/make-tree.sh" "$work/files-$n" "$n"; done
 
 median() { hyperfine -N --warmup 2 --runs "${2:-10}" --export-json "$work/h.json" "$1" >/dev/null 2>&1
-           python3 -c 'import json;print(f"{json.load(open("'"$work/h.json"'"))["results"][0]["median"]:.3f}")'; }
+           python3 -c 'import json;print("%.3f" % json.load(open("'"$work/h.json"'"))["results"][0]["median"])'; }
 ratio() { python3 -c "print(f'{$1/$2:.2f}')"; }
 
 echo "== ReadDirectory against ls -l (target ratio <= 0.5)"
@@ -19,7 +19,7 @@ for n in 10000 100000; do
     dir="$work/files-$n"
     t_trov=$(median "$reader $dir")
     t_ls=$(hyperfine --warmup 2 --runs 10 --export-json "$work/h.json" "ls -l $dir > /dev/null" >/dev/null 2>&1
-           python3 -c 'import json;print(f"{json.load(open("'"$work/h.json"'"))["results"][0]["median"]:.3f}")')
+           python3 -c 'import json;print("%.3f" % json.load(open("'"$work/h.json"'"))["results"][0]["median"])')
     echo "$n files: ReadDirectory ${t_trov}s, ls -l ${t_ls}s, ratio $(ratio "$t_trov" "$t_ls")"
 done
 
