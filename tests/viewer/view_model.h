@@ -19,6 +19,8 @@ public:
     }
 
     std::int64_t TopOffset() const { return starts_[top_]; }
+    std::size_t LineCount() const { return starts_.size(); }
+    std::int64_t LineStart(std::size_t index) const { return starts_[index]; }
     std::int64_t TopLine() const {
         auto line = static_cast<std::int64_t>(top_) + 1;
         return atEnd_ ? -line : line;

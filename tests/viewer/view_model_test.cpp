@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -13,8 +14,10 @@
 
 namespace {
 
-// Seeds that once made the engine and the model disagree.
-const std::uint32_t FixedSeeds[] = {0};
+// Seeds that made the engine and the model disagree over faults found on the
+// way: 1 went down to an offset with the end already in the window, 7 paged
+// down near the end one row short and went back to an offset a line too far.
+const std::uint32_t FixedSeeds[] = {1, 7};
 
 // The engine driven through its own interface, as the viewer drives it.
 struct Engine {
@@ -85,6 +88,14 @@ int RandomKey(std::mt19937& rng) {
     return keys[rng() % (sizeof keys / sizeof keys[0])];
 }
 
+// Any byte, or a line start or a byte beside one, where going to an offset
+// is easiest to get wrong by one line.
+std::int64_t RandomTarget(std::mt19937& rng, const ViewModel& model, std::size_t size) {
+    if (rng() % 2 == 0) return static_cast<std::int64_t>(rng() % (size + 10)) + 1;
+    std::int64_t start = model.LineStart(rng() % model.LineCount());
+    return std::max<std::int64_t>(start + static_cast<std::int64_t>(rng() % 3) - 1, 1);
+}
+
 void Apply(ViewModel& model, int key) {
     switch (key) {
     case Key::Down: model.Down(); break;
@@ -123,7 +134,7 @@ void RunSeed(std::uint32_t seed) {
     ASSERT_NO_FATAL_FAILURE(ExpectSame(model, engine, trace));
     for (int step = 0; step < 80; ++step) {
         if (rng() % 6 == 0) {
-            auto target = static_cast<std::int64_t>(rng() % (data.size() + 10)) + 1;
+            std::int64_t target = RandomTarget(rng, model, data.size());
             trace += ", goto " + std::to_string(target);
             engine.Goto(target);
             model.Goto(target);
