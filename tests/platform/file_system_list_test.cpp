@@ -180,8 +180,12 @@ TEST_F(Listing, ExistenceAndSameness) {
 }
 
 TEST_F(Listing, FreeBytesOfADrive) {
-    EXPECT_GT(fs.FreeBytes(), 0u);
-    EXPECT_EQ(fs.FreeBytes('C'), fs.FreeBytes());
+    // Other tests write to the same disk meanwhile, so the figures may move a little.
+    constexpr std::uint64_t Slack = 256ull << 20;
+    std::uint64_t current = fs.FreeBytes();
+    std::uint64_t named = fs.FreeBytes('C');
+    EXPECT_GT(current, 0u);
+    EXPECT_LT(current > named ? current - named : named - current, Slack);
     EXPECT_EQ(fs.FreeBytes('Q'), 0u);
 }
 }  // namespace
