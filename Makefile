@@ -9,6 +9,7 @@ run: build
 	$(BUILD)/src/startup/trov $(ARGS)
 
 test: build
+	@if [ "$$(id -u)" -eq 0 ]; then scripts/start-cups; fi
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 
 build: deps
