@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "drive.h"
 #include "tmux_session.h"
 
 namespace {
 const std::string KeyEcho = KEY_ECHO_PATH;
-
-#define REQUIRE_TMUX() \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed"
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A key as the test sends it: a tmux key name, or literal text when `typed`.
 struct Press {
@@ -79,7 +70,7 @@ TEST_F(KeyEchoSession, DecodesTheKeysOfARealTerminal) {
     }
     session_->SendKey("q");
     EXPECT_EQ(session_->WaitForExit(), 0);
-    EXPECT_EQ(Slurp(log_), expectedLog + "113\n");
+    EXPECT_EQ(ReadWholeFile(log_), expectedLog + "113\n");
 }
 
 TEST_F(KeyEchoSession, DecodesOtherTerminalsForms) {

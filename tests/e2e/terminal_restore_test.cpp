@@ -5,20 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "drive.h"
 #include "tmux_session.h"
 
 namespace {
 const std::string KeyEcho = KEY_ECHO_PATH;
-
-#define REQUIRE_TMUX() \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed"
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The program's pid, as it shows it ("pid=123").
 int ShownPid(const TmuxSession& tmux) {
@@ -70,8 +61,8 @@ TEST_P(TerminalRestore, ShellGetsASaneTerminalBack) {
     tmux.SendKey("Enter");
     ASSERT_TRUE(tmux.WaitFor("exit=" + std::to_string(way.status))) << tmux.Text();
     ASSERT_TRUE(tmux.WaitFor("\ntyped-after")) << tmux.Text();
-    EXPECT_EQ(Slurp(before), Slurp(after));
-    EXPECT_FALSE(Slurp(before).empty());
+    EXPECT_EQ(ReadWholeFile(before), ReadWholeFile(after));
+    EXPECT_FALSE(ReadWholeFile(before).empty());
     EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
     // Ended by its own key, the program's last picture stays above the shell.

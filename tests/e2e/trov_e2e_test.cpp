@@ -9,9 +9,6 @@
 #ifdef TROV_PATH
 namespace {
 
-#define REQUIRE_TMUX() \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed"
-
 // The built trov in tmux on a temporary drive C:.
 struct TrovInTmux : ::testing::Test {
     Drive c{"C"};

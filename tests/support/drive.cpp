@@ -39,12 +39,14 @@ void Drive::Write(const std::string& relative, const std::string& content) const
     out << content;
 }
 
-std::string Drive::Read(const std::string& relative) const {
-    std::ifstream in(Path(relative), std::ios::binary);
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string Drive::Read(const std::string& relative) const { return ReadWholeFile(Path(relative)); }
 
 bool Drive::Exists(const std::string& relative) const {
     struct stat info {};

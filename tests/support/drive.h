@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // A temporary directory that a test maps as one drive letter; removed at the end.
 class Drive {
 public:

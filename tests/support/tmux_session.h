@@ -71,3 +71,7 @@ private:
     std::string state_;  // the harness's own files
     bool started_ = false;
 };
+
+// Skips a test on a machine without tmux.
+#define REQUIRE_TMUX() \
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed"
