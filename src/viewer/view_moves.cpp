@@ -64,16 +64,23 @@ void MovePageUp(ViewState& state, ViewBuffer& buffer) {
     RepeatUp(state, buffer, state.WindowRows());
 }
 
-// Going down line by line to the last line is one counting pass to the end.
-void MoveEnd(ViewState& state, ViewBuffer& buffer) {
-    if (state.AtEnd()) return;
+namespace {
+// The top moves on to the last line start before `limit`, never past the last line.
+void AdvanceTop(ViewState& state, ViewBuffer& buffer, std::int64_t limit) {
     std::int64_t lastAt = -1;
-    std::int64_t lines = CountLineFeeds(buffer, state.TopOffset, NoLimit, lastAt);
+    std::int64_t lines = CountLineFeeds(buffer, state.TopOffset, limit, lastAt);
     if (lines > 0) {
         state.TopOffset = lastAt + 1;
         state.TopLine += lines;
     }
     BackFromPastLast(state, buffer);
+}
+}  // namespace
+
+// Going down line by line to the last line is one counting pass to the end.
+void MoveEnd(ViewState& state, ViewBuffer& buffer) {
+    if (state.AtEnd()) return;
+    AdvanceTop(state, buffer, NoLimit);
     state.SetAtEnd();
     RepeatUp(state, buffer, state.WindowRows() - 2);
 }
@@ -97,11 +104,5 @@ void MoveToOffset(ViewState& state, ViewBuffer& buffer, std::int64_t target) {
         return;
     }
     if (state.TopOffset == target || state.AtEnd()) return;
-    std::int64_t lastAt = -1;
-    std::int64_t lines = CountLineFeeds(buffer, state.TopOffset, target, lastAt);
-    if (lines > 0) {
-        state.TopOffset = lastAt + 1;
-        state.TopLine += lines;
-    }
-    BackFromPastLast(state, buffer);
+    AdvanceTop(state, buffer, target);
 }
