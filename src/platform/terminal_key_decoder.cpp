@@ -1,5 +1,6 @@
 #include "platform/terminal_key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -98,6 +99,15 @@ Step SingleShift(std::string_view bytes, bool settled) {
     return Step{i + 1, Lookup(plain).value_or(0)};
 }
 
+// ESC ] text, ended by BEL or ESC \: a terminal's report, never a key.
+Step OperatingSystemCommand(std::string_view bytes, bool settled) {
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        if (bytes[i] == '\a') return Step{i + 1, 0};
+        if (bytes[i] == Escape && i + 1 < bytes.size()) return Step{i + (bytes[i + 1] == '\\' ? 2 : 0), 0};
+    }
+    return settled ? Step{bytes.size(), 0} : Wait;
+}
+
 Step EscapeStep(std::string_view bytes, bool settled) {
     if (bytes.size() == 1) return settled ? Step{1, Key::Esc} : Wait;
     bool isPrefix = false;
@@ -106,6 +116,7 @@ Step EscapeStep(std::string_view bytes, bool settled) {
     char second = bytes[1];
     if (second == '[') return ControlSequence(bytes, settled);
     if (second == 'O') return SingleShift(bytes, settled);
+    if (second == ']') return OperatingSystemCommand(bytes, settled);
     if (IsLetter(second)) return Step{2, Key::AltLetter(second)};
     if (second == Escape) return Step{1, Key::Esc};
     return Step{2, 0};  // Alt with a key that has no PC code
@@ -152,7 +163,15 @@ int TerminalKeyDecoder::Next(bool settled) {
         Step step = DecodeStep(buffer_, settled);
         if (step.NeedMore()) return 0;
         buffer_.erase(0, step.Used);
-        if (step.Key != 0) return step.Key;
+        bool dropped = dropping_ > 0;
+        dropping_ -= std::min(dropping_, step.Used);
+        if (step.Key != 0 && !dropped) return step.Key;
     }
     return 0;
+}
+
+void TerminalKeyDecoder::DropKeys() {
+    while (Next(false) != 0) {
+    }
+    dropping_ = buffer_.size();
 }

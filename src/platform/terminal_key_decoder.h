@@ -15,10 +15,15 @@ public:
     int Next(bool settled);
     // True while bytes wait for a decision.
     bool HasPending() const { return !buffer_.empty(); }
-    void Clear() { buffer_.clear(); }
+    // Drops every complete key fed so far. An unfinished sequence at the end is
+    // kept, so that its rest, still on the way, is dropped with it instead of
+    // arriving as keys of its own.
+    void DropKeys();
 
 private:
     std::string buffer_;
+    // Bytes at the front that belong to dropped keys.
+    std::size_t dropping_ = 0;
 };
 
 // The escape sequences of xterm, tmux, screen, rxvt and the Linux console, one

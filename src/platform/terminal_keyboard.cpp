@@ -48,20 +48,41 @@ TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen)
 TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
     : screen_(screen), inputFd_(inputFd), wakeFd_(wakeFd) {}
 
-bool TerminalKeyboard::Settled() const { return Clock::now() - lastInput_ >= EscTimeout; }
-
 int TerminalKeyboard::Arrive(Timeout timeout) {
     if (screen_ != nullptr) screen_->Flush();
     KeyAtATime keyAtATime(inputFd_);
     bool forever = timeout == Forever;
     Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {
-        if (int key = decoder_.Next(Settled())) return key;
+        if (int key = decoder_.Next(false)) return key;
+        if (decoder_.HasPending() && ContinueSequence()) continue;
+        if (decoder_.HasPending() && Clock::now() >= restDue_) {
+            restDue_ = {};
+            if (int key = decoder_.Next(true)) return key;
+            continue;
+        }
         if (ended_ && !decoder_.HasPending()) return Key::Esc;
-        Clock::time_point until = deadline;
-        if (decoder_.HasPending()) until = std::min(deadline, lastInput_ + EscTimeout);
+        Clock::time_point until = decoder_.HasPending() ? std::min(deadline, restDue_) : deadline;
         if (!WaitForInput(until) && until == deadline && Clock::now() >= deadline) return 0;
     }
+}
+
+// A sequence cut at the end of a read goes on with the bytes already waiting,
+// however long the program was busy; only when none are waiting does its rest
+// get the lone-Esc timeout to arrive.
+bool TerminalKeyboard::ContinueSequence() {
+    if (!ended_ && InputWaiting()) {
+        ReadAvailable();
+        return true;
+    }
+    if (ended_) restDue_ = Clock::now();
+    else if (restDue_ == Clock::time_point{}) restDue_ = Clock::now() + EscTimeout;
+    return false;
+}
+
+bool TerminalKeyboard::InputWaiting() const {
+    pollfd fd{inputFd_, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0;
 }
 
 // poll() ends early for a signal or a wake-up; both mean "look again", after
@@ -97,14 +118,10 @@ void TerminalKeyboard::ReadAvailable() {
         return;
     }
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-    lastInput_ = Clock::now();
+    restDue_ = {};
 }
 
 void TerminalKeyboard::DropTyped() {
-    decoder_.Clear();
-    pollfd fd{inputFd_, POLLIN, 0};
-    while (!ended_ && poll(&fd, 1, 0) > 0) {
-        ReadAvailable();
-        decoder_.Clear();
-    }
+    while (!ended_ && InputWaiting()) ReadAvailable();
+    decoder_.DropKeys();
 }

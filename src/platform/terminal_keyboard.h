@@ -29,13 +29,15 @@ private:
     // Waits for input until `until`; false when the time ran out.
     bool WaitForInput(Clock::time_point until);
     void ReadAvailable();
-    bool Settled() const;
+    bool InputWaiting() const;
+    bool ContinueSequence();
 
     Screen* screen_;
     int inputFd_;
     int wakeFd_;
     TerminalKeyDecoder decoder_;
-    Clock::time_point lastInput_{};
+    // When an unfinished sequence is decided as it stands; unset while none waits.
+    Clock::time_point restDue_{};
     // The input has ended (a closed pipe, a hung up terminal).
     bool ended_ = false;
 };

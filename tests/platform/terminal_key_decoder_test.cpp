@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "key_burst.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -71,6 +72,9 @@ const Case Cases[] = {
     {"paste markers swallowed", {"\x1b[200~hi\x1b[201~"}, K{'h', 'i'}},
     {"mouse report swallowed", {"\x1b[<0;12;5M" "m"}, K{'m'}},
     {"device reply swallowed", {"\x1b[?1;2c"}, K{}},
+    {"colour report ended by bel swallowed", {"\x1b]11;rgb:0000/0000/0000\a" "e"}, K{'e'}},
+    {"title report ended by st swallowed", {"\x1b]l", "title\x1b", "\\f"}, K{'f'}},
+    {"cut report dropped once settled", {"\x1b]11;rgb"}, K{}},
     {"unknown ss3 swallowed", {"\x1bO5Zk"}, K{'k'}},
     {"alt with a digit swallowed", {"\x1b" "1" "d"}, K{'d'}},
     {"broken-off csi dropped, next key kept", {"\x1b[1;\x1b[B"}, K{Key::Down}},
@@ -99,12 +103,45 @@ TEST(TerminalKeyDecoder, WaitsWhileASequenceMayContinue) {
     }
 }
 
-TEST(TerminalKeyDecoder, ClearDropsPendingBytes) {
+// Feeds the burst in reads of `size` bytes after a first read of `first` bytes,
+// taking keys after every read as the keyboard does while input flows.
+std::vector<int> DecodeInReads(const std::string& bytes, std::size_t first, std::size_t size) {
     TerminalKeyDecoder decoder;
-    decoder.Feed("\x1b[1");
-    decoder.Clear();
-    decoder.Feed("~");
-    EXPECT_EQ(decoder.Next(true), '~');
+    std::vector<int> keys;
+    for (std::size_t at = 0, n = first; at < bytes.size(); at += n, n = size) {
+        decoder.Feed(std::string_view(bytes).substr(at, n));
+        while (int key = decoder.Next(false)) keys.push_back(key);
+    }
+    while (int key = decoder.Next(true)) keys.push_back(key);
+    return keys;
+}
+
+TEST(TerminalKeyDecoder, ABurstDecodesToTheKeysSentWhereverTheReadsEnd) {
+    KeyBurst burst = MakeKeyBurst(3000);
+    for (std::size_t first = 1; first <= 300; ++first)
+        ASSERT_EQ(DecodeInReads(burst.Bytes, first, 512), burst.Keys) << "first read " << first;
+    for (std::size_t size = 1; size <= 16; ++size)
+        ASSERT_EQ(DecodeInReads(burst.Bytes, size, size), burst.Keys) << "reads of " << size;
+}
+
+TEST(TerminalKeyDecoder, DroppedKeysTakeTheRestOfTheirSequenceWithThem) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed("ab\x1b[");
+    decoder.DropKeys();
+    EXPECT_EQ(decoder.Next(false), 0);
+    decoder.Feed("Dq\x1b[");
+    EXPECT_EQ(decoder.Next(false), 'q');
+    decoder.Feed("B");
+    EXPECT_EQ(decoder.Next(false), Key::Down);
+}
+
+TEST(TerminalKeyDecoder, ADroppedLoneEscStaysDropped) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed("\x1b");
+    decoder.DropKeys();
+    EXPECT_EQ(decoder.Next(true), 0);
+    decoder.Feed("x");
+    EXPECT_EQ(decoder.Next(true), 'x');
 }
 
 TEST(EscapeSequenceTable, EveryEntryDecodesToItsKey) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string_view>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
+#include "key_burst.h"
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 
@@ -88,6 +92,8 @@ TEST_F(TerminalKeyboardTest, DiscardDropsWhatIsAlreadyTyped) {
     input.Type("abc\x1b[1");
     EXPECT_TRUE(keys.WaitForKey(std::chrono::milliseconds(100)));
     keys.DiscardWaiting();
+    // Typed at once, "d" would end the cut sequence; later it is a key of its own.
+    std::this_thread::sleep_for(EscTimeout * 2);
     input.Type("d");
     EXPECT_EQ(keys.ReadKey(), 'd');
 }
@@ -106,6 +112,73 @@ TEST_F(TerminalKeyboardTest, EndedInputAnswersEscSoNoLoopHangs) {
     EXPECT_EQ(keys.ReadKey(), 'z');
     EXPECT_EQ(keys.ReadKey(), Key::Esc);
     EXPECT_EQ(keys.ReadKey(), Key::Esc);
+}
+
+TEST_F(TerminalKeyboardTest, KeysDiscardedMidSequenceLeaveNoTail) {
+    input.Type("x\x1b[");
+    EXPECT_TRUE(keys.WaitForKey(std::chrono::milliseconds(100)));
+    keys.DiscardWaiting();
+    input.Type("Dq");
+    EXPECT_EQ(keys.ReadKey(), 'q');
+}
+
+// A raw pseudo-terminal: the test writes to the master side as a terminal
+// emulator would, the keyboard reads the slave side.
+class RawPty {
+public:
+    RawPty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios mode{};
+        if (slave_ >= 0 && tcgetattr(slave_, &mode) == 0) {
+            cfmakeraw(&mode);
+            tcsetattr(slave_, TCSANOW, &mode);
+        }
+    }
+    ~RawPty() {
+        if (writer_.joinable()) writer_.join();
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool Open() const { return slave_ >= 0; }
+    int Slave() const { return slave_; }
+    // One write of all the bytes, finished in the background once the reader
+    // has made room for them.
+    void Send(std::string bytes) {
+        writer_ = std::thread([this, bytes = std::move(bytes)] {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+                if (n <= 0) return;
+                done += static_cast<std::size_t>(n);
+            }
+        });
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread writer_;
+};
+
+// The program is busy between keys now and then, longer than the lone-Esc
+// timeout: a sequence cut by a read must still come out whole.
+TEST(TerminalKeyboardBurst, ABurstInOneWriteGivesExactlyTheKeysSent) {
+    RawPty pty;
+    ASSERT_TRUE(pty.Open());
+    CountingScreen screen;
+    TerminalKeyboard keys(&screen, pty.Slave());
+    KeyBurst burst = MakeKeyBurst(2000);
+    pty.Send(burst.Bytes);
+    std::vector<int> got;
+    while (got.size() < burst.Keys.size()) {
+        if (got.size() % 150 == 1) std::this_thread::sleep_for(EscTimeout * 2);
+        got.push_back(keys.ReadKey());
+        if (got.back() != burst.Keys[got.size() - 1]) break;
+    }
+    EXPECT_EQ(got, burst.Keys);
+    EXPECT_EQ(keys.PollKey(), 0);
 }
 
 TEST(TerminalKeyboardWake, AWakeUpFlushesTheScreenAndKeepsWaiting) {
