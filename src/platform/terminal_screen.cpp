@@ -83,7 +83,7 @@ void TerminalScreen::Start() {
     in_ = OpenCopy(options_.InputFd, "r");
     if (out_ == nullptr || in_ == nullptr) return;
     const char* type = options_.Type.empty() ? nullptr : options_.Type.c_str();
-    if (!KnownTerminalType(type, options_.OutputFd)) return;
+    if (!UsableTerminalType(type, options_.OutputFd)) return;
     term_ = newterm(type, out_, in_);
     if (term_ == nullptr) return;
     set_term(term_);

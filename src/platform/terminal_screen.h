@@ -27,8 +27,9 @@ public:
     explicit TerminalScreen(const TerminalOptions& options = {});
     ~TerminalScreen() override;
 
-    // False when the terminal could not be set up (unknown type, no terminal);
-    // the grid then works but nothing is shown.
+    // False when the terminal could not be set up (unknown type, one that
+    // cannot place the cursor or clear, no terminal); the grid then works but
+    // nothing is shown.
     bool Ready() const { return term_ != nullptr; }
     // Readable when a resize or a continue wants the screen redrawn.
     int WakeFd() const { return guard_.WakeFd(); }

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drive.h"
+#include "tmux_session.h"
+
+#ifdef TROV_PATH
+namespace {
+
+const std::string CannotBeUsed = "trov: this terminal cannot be used (is TERM set?)";
+
+// Terminal types made for the test from a full one, each without one
+// capability a full screen needs.
+const char* const LackingTypes =
+    "trov-nocup|cannot place the cursor,\n\tcup@, use=xterm,\n"
+    "trov-noclear|cannot clear the screen,\n\tclear@, use=xterm,\n";
+
+// The built trov in tmux on a temporary drive C: with a TERM of the test's choice.
+struct TerminalTypeInTmux : ::testing::Test {
+    Drive c{"C"};
+    Drive scratch{"T"};
+    std::unique_ptr<TmuxSession> tmux;
+
+    void SetUp() override {
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        c.Write("readme.txt", "text");
+    }
+    void Start(const std::vector<std::string>& command, std::vector<std::string> env) {
+        env.push_back("TROV_DRIVES=C=" + c.Root());
+        tmux = std::make_unique<TmuxSession>(command, TmuxOptions{25, 80, env, c.Root()});
+        ASSERT_TRUE(tmux->Started());
+    }
+    std::string CompiledLackingTypes() {
+        scratch.Write("lacking.src", LackingTypes);
+        std::string dir = scratch.Path("terminfo");
+        std::string tic = "tic -x -o '" + dir + "' '" + scratch.Path("lacking.src") + "' 2>/dev/null";
+        return std::system(tic.c_str()) == 0 ? dir : std::string();
+    }
+};
+
+// A terminal that cannot place the cursor or clear the screen gets the one line
+// an unknown terminal gets, and trov ends at once.
+TEST_F(TerminalTypeInTmux, OneThatCannotShowAFullScreenIsRefused) {
+    std::string terminfo = CompiledLackingTypes();
+    ASSERT_FALSE(terminfo.empty()) << "tic could not compile the test's terminal types";
+    for (const char* type : {"no-such-terminal-type", "dumb", "trov-nocup", "trov-noclear"}) {
+        SCOPED_TRACE(type);
+        Start({TROV_PATH}, {"TERMINFO=" + terminfo, std::string("TERM=") + type});
+        EXPECT_EQ(tmux->WaitForExit(), 0) << tmux->Text();
+        EXPECT_EQ(tmux->Lines().at(0), CannotBeUsed) << tmux->Text();
+        EXPECT_EQ(tmux->Text().find("readme"), std::string::npos) << tmux->Text();
+    }
+}
+
+}  // namespace
+#endif
