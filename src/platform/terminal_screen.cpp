@@ -32,18 +32,46 @@ void UseUtf8Characters() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// A terminfo string capability, or empty when the terminal lacks it.
-std::string Capability(const char* name) {
-    char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-    return value;
+// The length of a terminfo delay ("$<5>", "$<2.5*/>") at the start of text, or 0.
+std::size_t DelayLength(std::string_view text) {
+    if (!text.starts_with("$<")) return 0;
+    std::size_t end = text.find_first_not_of("0123456789", 2);
+    bool digits = end != 2;
+    if (end != std::string_view::npos && text[end] == '.') {
+        std::size_t fraction = text.find_first_not_of("0123456789", end + 1);
+        digits = digits || fraction != end + 1;
+        end = fraction;
+    }
+    if (end != std::string_view::npos) end = text.find_first_not_of("*/", end);
+    if (!digits || end == std::string_view::npos || text[end] != '>') return 0;
+    return end + 1;
 }
 
+// The bytes a terminfo string sends. Its delays are for the sender to wait
+// out, never text for the screen; the terminals of today need no waiting.
+std::string WithoutDelays(const char* value) {
+    std::string bytes;
+    for (std::string_view rest = value ? value : ""; !rest.empty();) {
+        std::size_t delay = DelayLength(rest);
+        if (delay == 0) bytes += rest.front();
+        rest.remove_prefix(std::max<std::size_t>(delay, 1));
+    }
+    return bytes;
+}
+
+// A terminfo string capability as the terminal entry holds it; nullptr when
+// the terminal lacks it.
+const char* Entry(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// A terminfo string capability, or empty when the terminal lacks it.
+std::string Capability(const char* name) { return WithoutDelays(Entry(name)); }
+
 std::string CursorStyle(int style) {
-    char* set = tigetstr(const_cast<char*>("Ss"));
-    if (set == nullptr || set == reinterpret_cast<char*>(-1)) return {};
-    const char* bytes = tiparm(set, style);
-    return bytes ? bytes : "";
+    const char* set = Entry("Ss");
+    return set ? WithoutDelays(tiparm(set, style)) : std::string();
 }
 
 // curses wants streams; copies of the descriptors keep the caller's open, and
@@ -57,10 +85,8 @@ std::FILE* OpenCopy(int fd, const char* mode) {
 }
 
 std::string CursorTo(int row, int column) {
-    char* move = tigetstr(const_cast<char*>("cup"));
-    if (move == nullptr || move == reinterpret_cast<char*>(-1)) return {};
-    const char* bytes = tiparm(move, row - 1, column - 1);
-    return bytes ? bytes : "";
+    const char* move = Entry("cup");
+    return move ? WithoutDelays(tiparm(move, row - 1, column - 1)) : std::string();
 }
 
 bool SizeOf(int fd, int& rows, int& columns) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,6 +42,50 @@ struct TerminalTypeInTmux : ::testing::Test {
         return std::system(tic.c_str()) == 0 ? dir : std::string();
     }
 };
+
+// How trov ends and what the shell prints after it.
+struct WayOut {
+    const char* name;
+    int signal;  // 0: Esc
+    const char* shellSays;
+    const char* kept;  // what stays of trov's last picture
+};
+
+class DelayMarkers : public TerminalTypeInTmux, public testing::WithParamInterface<WayOut> {};
+
+// vt100's terminfo asks for delays ("$<5>"); they are for the sender to honour,
+// never characters for the screen. A shell goes on after trov, as a user's
+// would, and notes trov's pid so a signal can end it.
+TEST_P(DelayMarkers, NeverReachTheScreen) {
+    const WayOut& way = GetParam();
+    std::string pidFile = scratch.Path("pid");
+    Start({"/bin/sh", "-c",
+           "/bin/sh -c 'echo $$ >\"$1\"; exec \"$0\"' \"$0\" \"$1\"; echo \"shell: $?\"",
+           TROV_PATH, pidFile},
+          {"TERM=vt100"});
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    if (way.signal == 0) {
+        tmux->SendKey("Escape");
+    } else {
+        int pid = std::atoi(ReadWholeFile(pidFile).c_str());
+        ASSERT_GT(pid, 1);
+        ASSERT_EQ(kill(pid, way.signal), 0);
+    }
+    ASSERT_TRUE(tmux->WaitFor(way.shellSays)) << tmux->Text();
+    std::string everything = tmux->TextWithHistory();
+    EXPECT_EQ(everything.find("$<"), std::string::npos) << everything;
+    EXPECT_NE(tmux->Text().find(way.kept), std::string::npos) << tmux->Text();
+}
+
+const WayOut WaysOut[] = {
+    {"escape", 0, "shell: 0", " readme.txt     4 "},
+    {"sigterm", SIGTERM, "shell: 143", "\n 1 file(s), 4 bytes"},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, DelayMarkers, testing::ValuesIn(WaysOut),
+                         [](const testing::TestParamInfo<WayOut>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A terminal that cannot place the cursor or clear the screen gets the one line
 // an unknown terminal gets, and trov ends at once.

@@ -164,6 +164,12 @@ std::string TmuxSession::Text() const {
     return text;
 }
 
+std::string TmuxSession::TextWithHistory() const {
+    std::string text;
+    Tmux({"capture-pane", "-p", "-S", "-"}, &text);
+    return text;
+}
+
 std::vector<std::string> TmuxSession::Lines() const {
     std::vector<std::string> lines;
     std::string text = Text();

@@ -47,6 +47,8 @@ public:
     // The pane's text, one string per row, trailing blanks cut as tmux does.
     std::vector<std::string> Lines() const;
     std::string Text() const;
+    // The pane's text with the rows scrolled off its top before it.
+    std::string TextWithHistory() const;
     // The pane's text with its colours and attributes as escape sequences.
     std::string TextWithColours() const;
     // One row (from 1) with its colours; it starts from plain attributes, so
