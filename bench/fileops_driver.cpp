@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     }
     MemoryScreen screen(25, 80);
     ScriptedKeyboard keyboard(ScriptOf(argc, argv));
-    Platform io{screen, keyboard, files};
+    CommandShell shell(screen, {});
+    Platform io{screen, keyboard, files, shell};
     Trov app(io);
     bool failed = false;
     app.Con.StatusObserver = [&failed](std::string_view text) {

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     FileSystem files({{'C', argv[1]}}, argv[1]);
     MemoryScreen screen;
     ScriptedKeyboard keys;
-    Platform io{screen, keys, files};
+    CommandShell shell(screen, {});
+    Platform io{screen, keys, files, shell};
     Trov app(io);
     for (int i = 0; i < times; ++i) ReadDirectory(app);
     std::printf("%d files\n", app.FileCount);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/command_shell.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -9,4 +10,5 @@ struct Platform {
     Screen& Display;
     Keyboard& Keys;
     FileSystem& Files;
+    CommandShell& Shell;
 };

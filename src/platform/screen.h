@@ -74,4 +74,9 @@ public:
     explicit MemoryScreen(int rows = 25, int columns = 80) : Screen(rows, columns) {}
     // A row's text as UTF-8 glyphs, for readable test assertions.
     std::string RowGlyphs(int row) const;
+    // Hand-overs to outside programs are counted, so tests can see them.
+    void Suspend() override { ++HandOvers; }
+    void Resume() override { ++TakeBacks; }
+    int HandOvers = 0;
+    int TakeBacks = 0;
 };

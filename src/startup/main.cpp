@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         TerminalKeyboard keys(screen);
-        Platform io{screen, keys, files};
+        CommandShell shell(screen, ShellSettings::FromEnvironment());
+        Platform io{screen, keys, files, shell};
         Trov app(io);
         RunTrov(app, CommandTail(argc, argv), NoColourWanted());
     } catch (const std::exception&) {

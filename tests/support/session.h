@@ -62,6 +62,7 @@ public:
     MemoryScreen Screen;
     SnappingKeyboard Keyboard;
     FileSystem Files;
+    CommandShell Shell;  // /bin/sh unless a test sets Shell.Settings
     Platform Io;
     Trov App;
     std::vector<std::string> StatusLog;
