@@ -1,5 +1,8 @@
 #include "startup/trov_program.h"
 
+#include <optional>
+#include <string>
+
 #include "filelist/read_directory.h"
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
@@ -37,6 +40,37 @@ void ExitPath(Trov& app) {
     ShowCursor(app.Con);
 }
 
+bool IsFile(const FileSystem& files, const std::string& hostPath) {
+    return files.Exists(hostPath) && !files.IsDirectory(hostPath);
+}
+
+// The host path of the file a command-line word names, found as every typed
+// path is: either separator, a drive letter, each name exactly or in any case.
+// The word is already host text, so it skips the code page conversion that
+// answers typed into the program get. A word that begins with '/' is looked
+// up only as a host path, so a switch never turns into a file of the root.
+// Empty when the word names no file.
+std::string NamedFile(const FileSystem& files, const std::string& word) {
+    if (word.empty()) return {};
+    if (word.front() != '/') {
+        std::optional<std::string> host = files.Resolve(word);
+        if (host && IsFile(files, *host)) return *host;
+    }
+    return IsFile(files, word) ? word : std::string();
+}
+
+std::string LastName(const std::string& hostPath) {
+    return hostPath.substr(hostPath.find_last_of('/') + 1);
+}
+
+// A name that leads to no file still goes to the viewer, which shows nothing.
+void ViewNamedFile(Trov& app) {
+    std::string hostPath = NamedFile(app.Io.Files, app.FileArg);
+    app.CurrentRealName = hostPath.empty() ? app.FileArg : LastName(hostPath);
+    app.CurrentFile = hostPath.empty() ? app.FileArg : DisplayName(app.CurrentRealName);
+    ViewFile(app.Con, hostPath, app.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
+}
+
 void RunFileManager(Trov& app) {
     ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
     ReadDirectory(app);
@@ -49,18 +83,14 @@ void RunFileManager(Trov& app) {
 void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
     Platform& io = app.Io;
     CommandLine line = ParseCommandLine(
-        commandTail, [&io](const std::string& name) { return io.Files.Exists(name) && !io.Files.IsDirectory(name); });
+        commandTail, [&io](const std::string& word) { return !NamedFile(io.Files, word).empty(); });
     app.FileArg = line.FileArg;
     app.Switches = line.Switches;
     ChooseLayout(app);
     ChooseColours(app, noColour);
     app.HomeDir = std::string(1, io.Files.CurrentDrive()) + ":" + io.Files.CurrentDirectory();
-    if (app.FileArg.empty()) {
-        RunFileManager(app);
-    } else {
-        app.CurrentFile = app.FileArg;
-        ViewFile(app.Con, app.FileArg, app.FileArg, app.Con.NormalColour, app.Con.FiftyLineMode);
-    }
+    if (app.FileArg.empty()) RunFileManager(app);
+    else ViewNamedFile(app);
     ExitPath(app);
     io.Display.Flush();
 }
