@@ -28,7 +28,7 @@ constexpr std::string_view HelpLines[] = {
     "Write tree and setup to \\trov.cfg",
     "Help screen",
     "make List file",
-    "change to new drive or Path",
+    "change to new drive or Path spec",
     "New directory read",
     "Os shell",
     "Enter - view text file",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "screen/screen_writer.h"
 #include "session.h"
 
 namespace {
@@ -162,4 +164,31 @@ TEST(HelpPanel, BannerAfterHelpWasShown) {
     EXPECT_EQ(s.Row(4), Blank(80));
     EXPECT_EQ(s.Screen.CursorRow(), 5);
     EXPECT_EQ(s.Row(6), Blank(80));
+}
+
+TEST(HelpPanel, EveryLineAsWritten) {
+    const char* lines[] = {
+        "- TROV Command Summery -",  "Edit current file",
+        "Copy tagged files",         "Move tagged files",
+        "Delete tagged files",       "Rename current file",
+        "Zip tagged files",          "Unzip current file",
+        "View contents of zip file", "Klear all tags",
+        "Swap home and current directories", "eXecute current file",
+        "tag All files",             "Tree display",
+        "Write tree and setup to \\trov.cfg", "Help screen",
+        "make List file",            "change to new drive or Path spec",
+        "New directory read",        "Os shell",
+        "Enter - view text file",    "Space bar - tag file",
+        "Esc - exit",
+    };
+    Drive d;
+    d.Write("a", "");
+    Session s(d, Keys({"h", Snap, Key::Esc}));
+    s.Run();
+    int row = 2;
+    for (const char* line : lines) {
+        // Columns 46 and 80 stay blank around every line of the panel.
+        EXPECT_EQ(s.Shot().Row(row).substr(45), " " + PadCut(line, 34)) << "row " << row;
+        ++row;
+    }
 }
