@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::size_t ScreenColumns = 80;
+
 // Files sort by their 12-character upper-case shown names, byte by byte;
 // equal shown names keep a fixed order by their real names.
 struct SortedFile {
@@ -44,8 +46,8 @@ void NoteCurrentDirectory(Trov& app) {
     app.PreviousDir = app.CurrentDir;
     app.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
     app.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.CurrentDir));
-    VPRINT(app.Con, std::string(80, ' '), 1, 1, app.Con.NormalColour);
-    VPRINT(app.Con, app.HeaderLine, 1, 1, app.Con.NormalColour);
+    VPRINT(app.Con, std::string(ScreenColumns, ' '), 1, 1, app.Con.NormalColour);
+    DrawHeaderLine(app);
 }
 
 void ShowNoFiles(Trov& app) {
@@ -65,6 +67,11 @@ void ShowSummary(Trov& app, std::uint64_t bytes, std::uint64_t onDisk) {
 }
 
 }  // namespace
+
+void DrawHeaderLine(Trov& app) {
+    std::string_view header = app.HeaderLine;
+    VPRINT(app.Con, header.substr(0, ScreenColumns), 1, 1, app.Con.NormalColour);
+}
 
 void ReadDirectory(Trov& app) {
     ShowStatus(app.Con, "reading directory...");

@@ -24,7 +24,7 @@ void EmptyDirectoryPass(Trov& app) {
 
 void DrawHeaderRow(Trov& app) {
     VPRINT(app.Con, std::string(78, ' '), 1, 2, app.Con.NormalColour);
-    VPRINT(app.Con, app.HeaderLine, 1, 1, app.Con.NormalColour);
+    DrawHeaderLine(app);
 }
 
 }  // namespace

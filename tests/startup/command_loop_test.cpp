@@ -192,3 +192,31 @@ TEST(HelpPanel, EveryLineAsWritten) {
         ++row;
     }
 }
+
+// A directory path longer than the row stops at column 80, both as the
+// directory is read and as the loop redraws the row.
+TEST(HeaderRow, ALongPathIsCutAtTheLastColumn) {
+    Drive c;
+    std::string dosPath = "C:";
+    std::string hostPath;
+    for (int n = 0; dosPath.size() < 120; ++n) {
+        std::string name = "dir" + std::to_string(100000 + n);
+        name.resize(std::min(name.size(), 120 - dosPath.size() - 1));
+        dosPath += "\\" + name;
+        hostPath += (hostPath.empty() ? "" : "/") + name;
+    }
+    ASSERT_EQ(dosPath.size(), 120u);
+    c.Write(hostPath + "/a", "");
+    Session s(c, Keys({Snap, "h", Snap, Key::Esc}));
+    ASSERT_EQ(s.Files.ChangeDirectory(dosPath), 0);
+    s.Run();
+    std::string header = (" directory of " + Cp437::Lower(dosPath)).substr(0, 80);
+    for (std::size_t n = 0; n < 2; ++n) {
+        const ScreenShot& shot = s.Shot(n);
+        EXPECT_EQ(shot.Row(1), header) << n;
+        EXPECT_EQ(shot.Row(2).substr(0, 2), " a") << n;
+        EXPECT_EQ(shot.Row(2).substr(44, 2), Blank(2)) << n;
+    }
+    EXPECT_EQ(s.Shot(0).Row(2).substr(44), Blank(36));
+    EXPECT_EQ(s.Shot(1).Row(2).substr(44), Blank(2) + PadCut("- TROV Command Summery -", 34));
+}
