@@ -112,14 +112,24 @@ int CopyData(Transfer& transfer) {
     return fallBack ? CopyThroughBuffer(transfer) : 0;
 }
 
-// A regular file only: a fifo or a device would block or never end.
+// Only a regular file has an end to copy up to; a fifo, a socket or a device
+// is refused as not permitted.
+int RegularOnly(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : EPERM;
+}
+
+// What is not a regular file is never opened: a fifo would wait for a writer
+// and opening a device can set it going. The second look catches a name that
+// changed in between, and O_NONBLOCK keeps even that case from waiting.
 int OpenSource(const std::string& from, Descriptor& in, struct stat& info) {
+    if (::stat(from.c_str(), &info) != 0) return errno;
+    if (int refusal = RegularOnly(info)) return refusal;
     int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno;
     in.Take(fd);
     if (::fstat(fd, &info) != 0) return errno;
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (int refusal = RegularOnly(info)) return refusal;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return 0;
@@ -132,7 +142,7 @@ int CheckTarget(const std::string& to, const struct stat& source, std::optional<
     if (::stat(to.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(info.st_mode)) return EISDIR;
     if (info.st_dev == source.st_dev && info.st_ino == source.st_ino) return EINVAL;
-    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (!S_ISREG(info.st_mode)) return EPERM;
     // Read-only is honoured for root too, as on a DOS disk.
     if ((info.st_mode & S_IWUSR) == 0) return EACCES;
     old = info;

@@ -93,7 +93,8 @@ public:
     // incomplete (a full disk, a read error) is removed; a file being replaced
     // stays as it was. `flush` makes the copy durable before success is
     // reported. Refused: a read-only target (EACCES), a directory (EISDIR),
-    // the source itself or a file that is not regular (EINVAL).
+    // the source itself (EINVAL), a file that is not regular (EPERM; a fifo
+    // or a device is not even opened).
     int CopyFile(const std::string& from, const std::string& to, const Progress& progress = {},
                  bool flush = false) const;
     // Refuses read-only files (EACCES), as DOS does, also for root.

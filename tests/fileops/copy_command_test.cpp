@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "fileops_fixture.h"
 #include "platform/key_codes.h"
@@ -111,6 +114,45 @@ TEST(CopyCommand, SourceThatLeadsNowhereIsNotFound) {
     s.Run();
     EXPECT_TRUE(s.StatusShown(ErrorText(53)));
     EXPECT_FALSE(c.Exists("out/link"));
+}
+
+// A fifo would wait for a writer and a device has no end: neither is copied,
+// and the fifo is not even opened.
+TEST(CopyCommand, FifoOrDeviceIsRefusedWithoutWaiting) {
+    // The entry copied, what it is a link to (none: the fifo itself), the fifo.
+    struct Case { const char* name; const char* linkTo; const char* fifo; };
+    const Case cases[] = {
+        {"pipe", nullptr, "pipe"},
+        {"null", "/dev/null", nullptr},
+        {"pipelink", "fifos/p", "fifos/p"},
+    };
+    for (const Case& k : cases) {
+        Drive c;
+        c.MakeDir("out");
+        c.MakeDir("fifos");
+        std::string fifo = k.fifo ? c.Path(k.fifo) : "";
+        if (k.fifo) {
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        }
+        if (k.linkTo) {
+            std::string to = k.linkTo[0] == '/' ? k.linkTo : c.Path(k.linkTo);
+            ASSERT_EQ(::symlink(to.c_str(), c.Path(k.name).c_str()), 0);
+        }
+        Session s(c, Keys({" ", "c", "out", Key::Enter}));
+        s.Run();
+        EXPECT_TRUE(s.StatusShown(ErrorText(75))) << k.name;
+        EXPECT_TRUE(s.StatusShown(" 0 file(s) copied")) << k.name;
+        EXPECT_TRUE(std::filesystem::is_empty(c.Path("out"))) << k.name;
+        if (fifo.empty()) continue;
+        struct stat info {};
+        ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << k.name;
+        // No reader is left on the fifo: a writer that will not wait is turned away.
+        int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        EXPECT_EQ(writer, -1) << k.name;
+        EXPECT_EQ(errno, ENXIO) << k.name;
+        if (writer >= 0) ::close(writer);
+    }
 }
 
 TEST(CopyCommand, OverwriteAnsweredYesReplacesTheFile) {

@@ -97,6 +97,7 @@ TEST_F(Copying, RefusesWithoutTouchingAnything) {
     t.Link("self", t.At("src.txt"));
     ASSERT_EQ(::link(t.At("src.txt").c_str(), t.At("hard.txt").c_str()), 0);
     ASSERT_EQ(::mkfifo(t.At("fifo").c_str(), 0644), 0);
+    t.Link("devlink", "/dev/null");
     struct Case {
         std::string from, to;
         int error;
@@ -110,8 +111,9 @@ TEST_F(Copying, RefusesWithoutTouchingAnything) {
         {"src.txt", "hard.txt", EINVAL},
         {"missing", "new.txt", ENOENT},
         {"dir", "new.txt", EISDIR},
-        {"fifo", "new.txt", EINVAL},  // and no hang
-        {"src.txt", "fifo", EINVAL},
+        {"fifo", "new.txt", EPERM},  // and no hang
+        {"src.txt", "fifo", EPERM},
+        {"devlink", "new.txt", EPERM},
     };
     auto before = Names(t.Root());
     for (const auto& k : cases)
