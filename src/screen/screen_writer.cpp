@@ -26,6 +26,8 @@ void ShowStatus(Console& con, std::string_view text) {
     if (con.StatusObserver) con.StatusObserver(text);
 }
 
+void ClearWorkArea(Console& con) { ClearBox(con, 1, 1, con.ScreenRows(), 80, con.NormalColour); }
+
 std::string PadCut(std::string_view text, int width) {
     if (width <= 0) return {};
     std::string result(text.substr(0, static_cast<std::size_t>(width)));

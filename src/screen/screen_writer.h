@@ -11,6 +11,8 @@
 void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8_t colour);
 // Fills the rectangle, all four bounds included, with blanks.
 void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour);
+// Every row of the layout, all 80 columns, in NormalColour.
+void ClearWorkArea(Console& con);
 void ClearStatus(Console& con);
 void ShowStatus(Console& con, std::string_view text);
 // The text made exactly `width` characters long: padded with blanks or cut.

@@ -1,98 +1,85 @@
 #include <algorithm>
 
+#include "external/shell_commands.h"
 #include "filelist/browse_files.h"
 #include "filelist/read_directory.h"
 #include "fileops/file_commands.h"
+#include "fileops/host_path.h"
+#include "platform/key_codes.h"
 #include "screen/help_panel.h"
 #include "screen/screen_writer.h"
 #include "startup/command_loop.h"
-#include "fileops/host_path.h"
 #include "viewer/view_file.h"
 
 namespace {
 
-using CommandFunction = void (*)(Trov&);
+// What the loop does once a command has run, in this order.
+namespace Then {
+constexpr unsigned None = 0;
+constexpr unsigned ClearArea = 1;  // the work area cleared
+constexpr unsigned ForgetKey = 2;  // CommandKey := 0
+constexpr unsigned Read = 4;       // ReadDirectory
+constexpr unsigned Clamp = 8;      // CursorIndex back within the list
+constexpr unsigned Cursor = 16;    // ShowCursor
+}  // namespace Then
 
 struct Command {
     int Key;
-    CommandFunction Run;
+    void (*Run)(Trov&);
+    unsigned Follow;
 };
 
-void Clamp(Trov& app) { app.CursorIndex = std::min(app.CursorIndex, app.FileCount); }
-
-void ReadAgain(Trov& app) {
-    ReadDirectory(app);
-    Clamp(app);
-}
-
-void TagAllCommand(Trov& app) { TagAll(app); }
-void ClearTagsCommand(Trov& app) { ClearTags(app); }
+void FollowUpOnly(Trov&) {}
 
 void HelpCommand(Trov& app) {
     HelpPanel(app.Con);
     app.HelpShown = true;
 }
 
-// Copy and move leave CommandKey at 0 and the cursor shown.
-void AfterCopy(Trov& app) {
-    app.CommandKey = 0;
-    ReadAgain(app);
-    ShowCursor(app.Con);
-}
-
-void CopyCommand(Trov& app) {
-    CopyTagged(app);
-    AfterCopy(app);
-}
-
-void MoveCommand(Trov& app) {
-    MoveTagged(app);
-    AfterCopy(app);
-}
-
-void DeleteCommand(Trov& app) {
-    DeleteTagged(app);
-    ReadAgain(app);
-}
-
-void RenameCommand(Trov& app) {
-    RenameHighlighted(app);
-    ReadDirectory(app);
-}
-
-void ListFileCommand(Trov& app) {
-    MakeListFile(app);
-    ReadDirectory(app);
-    ShowCursor(app.Con);
-}
-
-void ClearWorkArea(Trov& app) {
-    ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
-}
-
 void ViewCommand(Trov& app) {
     if (app.CurrentFile.empty()) return;
-    ViewFile(app.Con, InCurrentDirectory(app.Io.Files, app.CurrentRealName), app.CurrentFile, app.Con.NormalColour,
-             app.Con.FiftyLineMode);
-    ClearWorkArea(app);
+    ViewFile(app.Con, InCurrentDirectory(app.Io.Files, app.CurrentRealName), app.CurrentFile,
+             app.Con.NormalColour, app.Con.FiftyLineMode);
+    ClearWorkArea(app.Con);
 }
 
-// Commands of parts of the program still to come: dispatched, doing nothing.
-void NotYetAvailable(Trov&) {}
+// Commands still to come are dispatched and do nothing.
+constexpr auto NotYetAvailable = FollowUpOnly;
 
-constexpr int CtrlE = 5;
-constexpr int Enter = 13;
+using namespace Then;
 
 const Command Commands[] = {
-    {Enter, ViewCommand},          {'E', NotYetAvailable},  {CtrlE, NotYetAvailable},
-    {'D', DeleteCommand},         {'N', ReadAgain},        {'C', CopyCommand},
-    {'M', MoveCommand},           {'Z', NotYetAvailable},  {'U', NotYetAvailable},
-    {'V', NotYetAvailable},       {'L', ListFileCommand},  {'T', NotYetAvailable},
-    {'W', NotYetAvailable},       {'X', NotYetAvailable},  {'O', NotYetAvailable},
-    {'A', TagAllCommand},         {'K', ClearTagsCommand}, {'H', HelpCommand},
-    {'P', NotYetAvailable},       {'S', NotYetAvailable},  {'R', RenameCommand},
-    {'B', NotYetAvailable},
+    {Key::Enter, ViewCommand, None},
+    {'E', NotYetAvailable, None},
+    {Key::CtrlE, NotYetAvailable, None},
+    {'D', DeleteTagged, Read | Clamp},
+    {'N', FollowUpOnly, Read | Clamp},
+    {'C', CopyTagged, ForgetKey | Read | Clamp | Cursor},
+    {'M', MoveTagged, ForgetKey | Read | Clamp | Cursor},
+    {'Z', NotYetAvailable, None},
+    {'U', NotYetAvailable, None},
+    {'V', NotYetAvailable, None},
+    {'L', MakeListFile, Read | Cursor},
+    {'T', NotYetAvailable, None},
+    {'W', NotYetAvailable, None},
+    {'X', NotYetAvailable, None},
+    {'O', ShellCommand, ClearArea | Read},
+    {'A', TagAll, None},
+    {'K', ClearTags, None},
+    {'H', HelpCommand, None},
+    {'P', NotYetAvailable, None},
+    {'S', NotYetAvailable, None},
+    {'R', RenameHighlighted, Read},
+    {'B', BlankScreen, ClearArea | Read},
 };
+
+void FollowUp(Trov& app, unsigned follow) {
+    if (follow & ClearArea) ClearWorkArea(app.Con);
+    if (follow & ForgetKey) app.CommandKey = 0;
+    if (follow & Read) ReadDirectory(app);
+    if (follow & Clamp) app.CursorIndex = std::min(app.CursorIndex, app.FileCount);
+    if (follow & Cursor) ShowCursor(app.Con);
+}
 
 int CommandLetter(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
@@ -100,6 +87,9 @@ int CommandLetter(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' :
 
 void DispatchCommand(Trov& app) {
     int key = CommandLetter(app.CommandKey);
-    for (const Command& command : Commands)
-        if (command.Key == key) return command.Run(app);
+    for (const Command& command : Commands) {
+        if (command.Key != key) continue;
+        command.Run(app);
+        return FollowUp(app, command.Follow);
+    }
 }
