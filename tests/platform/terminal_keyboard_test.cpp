@@ -92,8 +92,9 @@ TEST_F(TerminalKeyboardTest, DiscardDropsWhatIsAlreadyTyped) {
     input.Type("abc\x1b[1");
     EXPECT_TRUE(keys.WaitForKey(std::chrono::milliseconds(100)));
     keys.DiscardWaiting();
-    // Typed at once, "d" would end the cut sequence; later it is a key of its own.
-    std::this_thread::sleep_for(EscTimeout * 2);
+    // The cut sequence is dropped once nothing more has come for a while; a
+    // "d" typed at once would have ended it instead.
+    EXPECT_FALSE(keys.WaitForKey(EscTimeout * 3));
     input.Type("d");
     EXPECT_EQ(keys.ReadKey(), 'd');
 }
