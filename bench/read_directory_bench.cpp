@@ -5,7 +5,7 @@
 
 #include "filelist/read_directory.h"
 #include "platform/scripted_keyboard.h"
-#include "startup/trov.h"
+#include "state/trov.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     Platform io{screen, keys, files, shell};
     Trov app(io);
     for (int i = 0; i < times; ++i) ReadDirectory(app);
-    std::printf("%d files\n", app.FileCount);
-    return app.FileCount > 0 ? 0 : 1;
+    std::printf("%d files\n", app.List.FileCount());
+    return app.List.FileCount() > 0 ? 0 : 1;
 }

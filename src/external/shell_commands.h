@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // O: an interactive command interpreter until the user leaves it.
 void ShellCommand(Trov& app);

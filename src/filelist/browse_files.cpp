@@ -14,30 +14,30 @@ void ToggleTag(FileEntry& entry) { entry.Text[0] = entry.Text[0] == ' ' ? TagMar
 
 void BrowseFiles(Trov& app) {
     HideCursor(app.Con);
-    app.CursorIndex = std::clamp(app.CursorIndex, 1, std::max(app.FileCount, 1));
+    app.List.CursorIndex = std::clamp(app.List.CursorIndex, 1, std::max(app.List.FileCount(), 1));
     int rows = app.Con.FiftyLineMode ? 47 : 23;
     PickLayout layout{app.Con.NormalColour, BarColour, rows, 1, 0, 2, 1};
-    auto item = [&app](int i) -> std::string_view { return app.FileList[i - 1].Text; };
+    auto item = [&app](int i) -> std::string_view { return app.List.FileList[i - 1].Text; };
     for (;;) {
-        PickResult pick = PickList(app.Con, item, app.FileCount, app.CursorIndex, layout);
-        FileEntry& entry = app.FileList[pick.Index - 1];
-        app.CurrentFile = EntryName(entry);
-        app.CurrentRealName = entry.RealName;
+        PickResult pick = PickList(app.Con, item, app.List.FileCount(), app.List.CursorIndex, layout);
+        FileEntry& entry = app.List.FileList[pick.Index - 1];
+        app.List.CurrentFile = EntryName(entry);
+        app.List.CurrentRealName = entry.RealName;
         if (pick.Key != Key::Space) {
-            app.CursorIndex = pick.Index;
-            app.CommandKey = pick.Key;
+            app.List.CursorIndex = pick.Index;
+            app.Loop.CommandKey = pick.Key;
             ShowCursor(app.Con);
             return;
         }
         ToggleTag(entry);
-        app.CursorIndex = std::min(pick.Index + 1, app.FileCount);
+        app.List.CursorIndex = std::min(pick.Index + 1, app.List.FileCount());
     }
 }
 
 void TagAll(Trov& app) {
-    for (auto& entry : app.FileList) entry.Text[0] = TagMark;
+    for (auto& entry : app.List.FileList) entry.Text[0] = TagMark;
 }
 
 void ClearTags(Trov& app) {
-    for (auto& entry : app.FileList) entry.Text[0] = ' ';
+    for (auto& entry : app.List.FileList) entry.Text[0] = ' ';
 }

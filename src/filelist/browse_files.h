@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // Shows the FileList with its highlight bar, tags with Space, and returns on
 // any other key: CommandKey, CursorIndex and CurrentFile are set.

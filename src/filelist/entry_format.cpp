@@ -3,12 +3,6 @@
 #include "platform/cp437.h"
 #include "screen/screen_writer.h"
 
-std::string EntryName(const FileEntry& entry) {
-    std::string name = entry.Text.substr(1, 12);
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
-
 std::string TwoDigits(long long n) {
     std::string text = "0" + std::to_string(n);
     return text.substr(text.size() - 2);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/file_list.h"
+#include "state/file_entry.h"
 #include "platform/file_system.h"
 
 // The last two digits of n with a leading zero: 5 -> 05, 1992 -> 92.

@@ -43,24 +43,23 @@ std::vector<SortedFile> FilesInOrder(const std::vector<DirectoryEntry>& listing)
 
 void NoteCurrentDirectory(Trov& app) {
     FileSystem& fs = app.Io.Files;
-    app.PreviousDir = app.CurrentDir;
-    app.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
-    app.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.CurrentDir));
+    app.List.PreviousDir = app.List.CurrentDir;
+    app.List.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
+    app.List.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.List.CurrentDir));
     VPRINT(app.Con, std::string(ScreenColumns, ' '), 1, 1, app.Con.NormalColour);
     DrawHeaderLine(app);
 }
 
 void ShowNoFiles(Trov& app) {
-    app.NoFiles = true;
-    app.FileList.clear();
-    app.FileCount = 0;
+    app.List.NoFiles = true;
+    app.List.FileList.clear();
     ClearBox(app.Con, 2, 1, app.ScreenRows(), 46, app.Con.NormalColour);
     VPRINT(app.Con, "no files", 2, 2, app.Con.NormalColour);
 }
 
 void ShowSummary(Trov& app, std::uint64_t bytes, std::uint64_t onDisk) {
     auto freeBytes = static_cast<long long>(app.Io.Files.FreeBytes());
-    ShowStatus(app.Con, " " + std::to_string(app.FileCount) + " file(s), " +
+    ShowStatus(app.Con, " " + std::to_string(app.List.FileCount()) + " file(s), " +
                             WithCommas(static_cast<long long>(bytes)) + " bytes, " +
                             WithCommas(static_cast<long long>(onDisk)) + " bytes on disk, " +
                             WithCommas(freeBytes) + " bytes free");
@@ -69,7 +68,7 @@ void ShowSummary(Trov& app, std::uint64_t bytes, std::uint64_t onDisk) {
 }  // namespace
 
 void DrawHeaderLine(Trov& app) {
-    std::string_view header = app.HeaderLine;
+    std::string_view header = app.List.HeaderLine;
     VPRINT(app.Con, header.substr(0, ScreenColumns), 1, 1, app.Con.NormalColour);
 }
 
@@ -82,16 +81,15 @@ void ReadDirectory(Trov& app) {
     std::vector<SortedFile> files = FilesInOrder(listing);
     if (files.empty()) return ShowNoFiles(app);
 
-    app.NoFiles = false;
-    app.FileList.clear();
-    app.FileList.reserve(files.size());
+    app.List.NoFiles = false;
+    app.List.FileList.clear();
+    app.List.FileList.reserve(files.size());
     std::uint64_t bytes = 0, onDisk = 0;
     for (const auto& f : files) {
         const FileDetails& d = f.Entry->Details;
-        app.FileList.push_back({FormatEntry(f.Entry->DisplayName, d), f.Entry->RealName});
+        app.List.FileList.push_back({FormatEntry(f.Entry->DisplayName, d), f.Entry->RealName});
         bytes += d.Size;
         onDisk += OnDiskSize(d.Size);
     }
-    app.FileCount = static_cast<int>(app.FileList.size());
     ShowSummary(app, bytes, onDisk);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // Reads the current directory into the FileList, draws the header row and
 // shows the summary (or "no files").

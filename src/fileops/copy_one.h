@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "filelist/file_list.h"
-#include "startup/trov.h"
+#include "state/file_entry.h"
+#include "state/trov.h"
 
 // One run of the copy or move command over the tagged files.
 struct CopyRun {

@@ -25,7 +25,7 @@ constexpr Wording MoveWording{"move to: ", " file(s) moved", true};
 std::optional<std::string> ChooseTargetInTree(Trov&) { return std::nullopt; }
 
 std::optional<std::string> AskTarget(Trov& app, const Wording& wording) {
-    PromptAnswer answer = AskOnStatusLine(app.Con, wording.Prompt, app.LastTarget, TargetWidth);
+    PromptAnswer answer = AskOnStatusLine(app.Con, wording.Prompt, app.Copy.LastTarget, TargetWidth);
     if (answer.Abandoned()) return std::nullopt;
     if (answer.Text.empty()) return ChooseTargetInTree(app);
     return answer.Text;
@@ -39,12 +39,10 @@ void ShowFailure(Trov& app, const CopyRun& run) {
 }
 
 void CopyLoop(Trov& app, CopyRun& run) {
-    int count = std::min(app.FileCount, static_cast<int>(app.FileList.size()));
-    for (int i = 0; i < count; ++i) {
-        const FileEntry& entry = app.FileList[static_cast<std::size_t>(i)];
+    for (const FileEntry& entry : app.List.FileList) {
         if (!IsTagged(entry)) continue;
-        app.CurrentFile = EntryName(entry);
-        app.CurrentRealName = entry.RealName;
+        app.List.CurrentFile = EntryName(entry);
+        app.List.CurrentRealName = entry.RealName;
         CopyOne(app, entry, run);
         if (run.Failure != 0 || run.OntoItself) return ShowFailure(app, run);
         // A source that cannot go stays where it is, without a word.
@@ -55,7 +53,7 @@ void CopyLoop(Trov& app, CopyRun& run) {
 void CopyOrMove(Trov& app, const Wording& wording) {
     std::optional<std::string> target = AskTarget(app, wording);
     if (!target) return;
-    app.LastTarget = *target;
+    app.Copy.LastTarget = *target;
     CopyRun run;
     run.Move = wording.Move;
     run.Target = *target;

@@ -10,9 +10,7 @@ constexpr int NewNameWidth = 60;
 
 void DeleteTagged(Trov& app) {
     const FileSystem& files = app.Io.Files;
-    int count = std::min(app.FileCount, static_cast<int>(app.FileList.size()));
-    for (int i = 0; i < count; ++i) {
-        const FileEntry& entry = app.FileList[static_cast<std::size_t>(i)];
+    for (const FileEntry& entry : app.List.FileList) {
         // A file that is gone already, or that the system keeps (read-only),
         // simply stays as the next reading shows it.
         if (IsTagged(entry)) files.DeleteFile(InCurrentDirectory(files, entry.RealName));
@@ -21,7 +19,7 @@ void DeleteTagged(Trov& app) {
 
 void RenameHighlighted(Trov& app) {
     PromptAnswer answer = AskOnStatusLine(app.Con, "rename file: ", "", NewNameWidth);
-    if (answer.Abandoned() || answer.Text.empty() || app.CurrentRealName.empty()) return;
+    if (answer.Abandoned() || answer.Text.empty() || app.List.CurrentRealName.empty()) return;
     const FileSystem& files = app.Io.Files;
     // A rename moves a file within its drive, never onto another one.
     char drive = TypedDrive(answer.Text);
@@ -29,5 +27,5 @@ void RenameHighlighted(Trov& app) {
     std::optional<std::string> to = ResolveTyped(files, answer.Text);
     if (!to) return;
     // Refused, like every failure here, silently: the list shows the old name.
-    files.RenameFile(InCurrentDirectory(files, app.CurrentRealName), *to);
+    files.RenameFile(InCurrentDirectory(files, app.List.CurrentRealName), *to);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // The commands on the tagged files and on the highlighted file. Each leaves
 // reading the directory again to the command loop.

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <fstream>
 
 #include "fileops/file_commands.h"
@@ -12,9 +11,7 @@ constexpr int ListNameWidth = 60;
 
 std::string ListLines(const Trov& app) {
     std::string lines;
-    int count = std::min(app.FileCount, static_cast<int>(app.FileList.size()));
-    for (int i = 0; i < count; ++i) {
-        const FileEntry& entry = app.FileList[static_cast<std::size_t>(i)];
+    for (const FileEntry& entry : app.List.FileList) {
         if (IsTagged(entry)) lines += Cp437::ToUtf8(entry.Text.substr(1, 12)) + "\r\n";
     }
     return lines;

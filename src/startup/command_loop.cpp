@@ -16,10 +16,10 @@ constexpr int TreeEsc = -1;
 // it on as the tree display would.
 void EmptyDirectoryPass(Trov& app) {
     int key = WaitKey(app.Con);
-    app.CommandKey = key == Key::Esc ? TreeEsc : key;
+    app.Loop.CommandKey = key == Key::Esc ? TreeEsc : key;
     ReadDirectory(app);
-    if (app.CommandKey == TreeEsc) app.CommandKey = Key::Esc;
-    app.CursorIndex = 1;
+    if (app.Loop.CommandKey == TreeEsc) app.Loop.CommandKey = Key::Esc;
+    app.List.CursorIndex = 1;
 }
 
 void DrawHeaderRow(Trov& app) {
@@ -32,12 +32,12 @@ void DrawHeaderRow(Trov& app) {
 void CommandLoop(Trov& app) {
     do {
         DrawHeaderRow(app);
-        if (app.NoFiles) {
+        if (app.List.NoFiles) {
             EmptyDirectoryPass(app);
         } else {
             if (app.HasSwitch("/H")) HelpPanel(app.Con);
             BrowseFiles(app);
         }
         DispatchCommand(app);
-    } while (app.CommandKey != Key::Esc);
+    } while (app.Loop.CommandKey != Key::Esc);
 }

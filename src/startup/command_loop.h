@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // Gets one command key per pass and runs its command, until Esc.
 void CommandLoop(Trov& app);

@@ -33,12 +33,12 @@ void FollowUpOnly(Trov&) {}
 
 void HelpCommand(Trov& app) {
     HelpPanel(app.Con);
-    app.HelpShown = true;
+    app.Loop.HelpShown = true;
 }
 
 void ViewCommand(Trov& app) {
-    if (app.CurrentFile.empty()) return;
-    ViewFile(app.Con, InCurrentDirectory(app.Io.Files, app.CurrentRealName), app.CurrentFile,
+    if (app.List.CurrentFile.empty()) return;
+    ViewFile(app.Con, InCurrentDirectory(app.Io.Files, app.List.CurrentRealName), app.List.CurrentFile,
              app.Con.NormalColour, app.Con.FiftyLineMode);
     ClearWorkArea(app.Con);
 }
@@ -75,9 +75,9 @@ const Command Commands[] = {
 
 void FollowUp(Trov& app, unsigned follow) {
     if (follow & ClearArea) ClearWorkArea(app.Con);
-    if (follow & ForgetKey) app.CommandKey = 0;
+    if (follow & ForgetKey) app.Loop.CommandKey = 0;
     if (follow & Read) ReadDirectory(app);
-    if (follow & Clamp) app.CursorIndex = std::min(app.CursorIndex, app.FileCount);
+    if (follow & Clamp) app.List.CursorIndex = std::min(app.List.CursorIndex, app.List.FileCount());
     if (follow & Cursor) ShowCursor(app.Con);
 }
 
@@ -86,7 +86,7 @@ int CommandLetter(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' :
 }  // namespace
 
 void DispatchCommand(Trov& app) {
-    int key = CommandLetter(app.CommandKey);
+    int key = CommandLetter(app.Loop.CommandKey);
     for (const Command& command : Commands) {
         if (command.Key != key) continue;
         command.Run(app);

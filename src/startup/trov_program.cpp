@@ -27,7 +27,7 @@ void ChooseColours(Trov& app, bool noColour) {
 }
 
 void ExitPath(Trov& app) {
-    if (app.HelpShown) {
+    if (app.Loop.HelpShown) {
         ClearScreen(app.Con);
         PrintLine(app.Con, "");
         for (std::string_view line : BannerLines) PrintLine(app.Con, line);
@@ -65,16 +65,16 @@ std::string LastName(const std::string& hostPath) {
 
 // A name that leads to no file still goes to the viewer, which shows nothing.
 void ViewNamedFile(Trov& app) {
-    std::string hostPath = NamedFile(app.Io.Files, app.FileArg);
-    app.CurrentRealName = hostPath.empty() ? app.FileArg : LastName(hostPath);
-    app.CurrentFile = hostPath.empty() ? app.FileArg : DisplayName(app.CurrentRealName);
-    ViewFile(app.Con, hostPath, app.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
+    std::string hostPath = NamedFile(app.Io.Files, app.Loop.FileArg);
+    app.List.CurrentRealName = hostPath.empty() ? app.Loop.FileArg : LastName(hostPath);
+    app.List.CurrentFile = hostPath.empty() ? app.Loop.FileArg : DisplayName(app.List.CurrentRealName);
+    ViewFile(app.Con, hostPath, app.List.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
 }
 
 void RunFileManager(Trov& app) {
     ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
     ReadDirectory(app);
-    app.CursorIndex = 1;
+    app.List.CursorIndex = 1;
     CommandLoop(app);
 }
 
@@ -84,12 +84,12 @@ void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
     Platform& io = app.Io;
     CommandLine line = ParseCommandLine(
         commandTail, [&io](const std::string& word) { return !NamedFile(io.Files, word).empty(); });
-    app.FileArg = line.FileArg;
-    app.Switches = line.Switches;
+    app.Loop.FileArg = line.FileArg;
+    app.Loop.Switches = line.Switches;
     ChooseLayout(app);
     ChooseColours(app, noColour);
-    app.HomeDir = std::string(1, io.Files.CurrentDrive()) + ":" + io.Files.CurrentDirectory();
-    if (app.FileArg.empty()) RunFileManager(app);
+    app.Loop.HomeDir = std::string(1, io.Files.CurrentDrive()) + ":" + io.Files.CurrentDirectory();
+    if (app.Loop.FileArg.empty()) RunFileManager(app);
     else ViewNamedFile(app);
     ExitPath(app);
     io.Display.Flush();

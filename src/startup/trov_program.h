@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // The whole run of the file manager on a platform: start-up, the command loop
 // (or the viewer alone for a named file) and the exit path.

@@ -25,7 +25,7 @@ TEST(ShellCommand, HandsTheTerminalOverAndListsWhatTheShellMade) {
     EXPECT_EQ(s.Screen.TakeBacks, 1);
     EXPECT_EQ(c.Read("shellmade"), "made\n");
     EXPECT_EQ(s.Row(4).substr(0, 10), " shellmade");
-    EXPECT_EQ(s.App.CursorIndex, 2);
+    EXPECT_EQ(s.App.List.CursorIndex, 2);
     EXPECT_EQ(s.Row(1).substr(0, 17), " directory of c:\\");
     EXPECT_EQ(s.Keyboard.Overruns(), 0);
 }
@@ -51,7 +51,7 @@ TEST(BlankScreen, StaysBlackUntilAKeyThatIsNoCommand) {
         for (int column = 1; column <= 80; ++column) ASSERT_EQ(blank.Attr(row, column), 0x07);
     }
     EXPECT_FALSE(blank.CursorVisible);
-    EXPECT_FALSE(s.App.HelpShown);
+    EXPECT_FALSE(s.App.Loop.HelpShown);
     EXPECT_EQ(s.Shot(1).Row(2).substr(0, 6), " a.txt");
     EXPECT_EQ(s.Shot(1).Attr(1, 1), 0x1F);
     EXPECT_EQ(s.Screen.HandOvers, 0);

@@ -20,8 +20,8 @@ TEST(BrowseFiles, SpaceTagsAndMovesOn) {
     // Space on entry 23 tags it and flips to the page holding 24.
     Session s(c, Keys({Key::Right, Key::Up, " ", "q"}));
     s.Run();
-    EXPECT_EQ(s.App.CursorIndex, 24);
-    EXPECT_EQ(s.App.FileList[22].Text[0], '\x10');
+    EXPECT_EQ(s.App.List.CursorIndex, 24);
+    EXPECT_EQ(s.App.List.FileList[22].Text[0], '\x10');
     EXPECT_EQ(s.Row(2).substr(0, 5), " f24 ");
 }
 
@@ -30,8 +30,8 @@ TEST(BrowseFiles, SpaceOnTheLastEntryStaysThere) {
     MakeFiles(c, 3);
     Session s(c, Keys({Key::Down, Key::Down, " ", "q", " ", "q"}));
     s.Run();
-    EXPECT_EQ(s.App.CursorIndex, 3);
-    EXPECT_EQ(s.App.FileList[2].Text[0], ' ');  // tagged, then untagged
+    EXPECT_EQ(s.App.List.CursorIndex, 3);
+    EXPECT_EQ(s.App.List.FileList[2].Text[0], ' ');  // tagged, then untagged
 }
 
 TEST(BrowseFiles, TagMarkAndHighlightAreDrawn) {
@@ -51,12 +51,12 @@ TEST(BrowseFiles, TagAllAndClearTagsKeepTheHighlight) {
     MakeFiles(c, 40);
     Session s(c, Keys({Key::Down, "A", "q"}));
     s.Run();
-    for (const auto& e : s.App.FileList) EXPECT_EQ(e.Text[0], '\x10');
-    EXPECT_EQ(s.App.CursorIndex, 2);
+    for (const auto& e : s.App.List.FileList) EXPECT_EQ(e.Text[0], '\x10');
+    EXPECT_EQ(s.App.List.CursorIndex, 2);
 
     Session k(c, Keys({"a", "k"}));
     k.Run();
-    for (const auto& e : k.App.FileList) EXPECT_EQ(e.Text[0], ' ');
+    for (const auto& e : k.App.List.FileList) EXPECT_EQ(e.Text[0], ' ');
 }
 
 TEST(BrowseFiles, CurrentFileIsTheHighlightedEntry) {
@@ -65,9 +65,9 @@ TEST(BrowseFiles, CurrentFileIsTheHighlightedEntry) {
     c.Write("zeta", "");
     Session s(c, Keys({Key::Down, Key::PgDn}));
     s.Run();
-    EXPECT_EQ(s.App.CurrentFile, "zeta");
+    EXPECT_EQ(s.App.List.CurrentFile, "zeta");
     Session t(c, Keys({Key::PgUp}));
     t.Run();
-    EXPECT_EQ(t.App.CurrentFile, "readme.txt");
-    EXPECT_EQ(t.App.CurrentRealName, "Readme.TXT");
+    EXPECT_EQ(t.App.List.CurrentFile, "readme.txt");
+    EXPECT_EQ(t.App.List.CurrentRealName, "Readme.TXT");
 }

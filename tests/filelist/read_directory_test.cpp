@@ -24,7 +24,7 @@ struct ReadDirectoryTest : ::testing::Test {
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : s->App.FileList) names.push_back(EntryName(e));
+        for (const auto& e : s->App.List.FileList) names.push_back(EntryName(e));
         return names;
     }
 };
@@ -36,22 +36,22 @@ TEST_F(ReadDirectoryTest, EntriesSortedAndFormatted) {
     c.Touch("A", "1992-06-30 14:05:31");
     Trov& app = Read();
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "a.bat", "a1", "ab", "zz.txt"}));
-    EXPECT_EQ(app.FileList[0].Text, " a              2        14:05 06-30-92 ---a");
-    EXPECT_EQ(app.FileList[0].RealName, "A");
-    EXPECT_EQ(app.FileList[2].RealName, "a1");
-    EXPECT_EQ(app.FileCount, 5);
-    EXPECT_FALSE(app.NoFiles);
+    EXPECT_EQ(app.List.FileList[0].Text, " a              2        14:05 06-30-92 ---a");
+    EXPECT_EQ(app.List.FileList[0].RealName, "A");
+    EXPECT_EQ(app.List.FileList[2].RealName, "a1");
+    EXPECT_EQ(app.List.FileCount(), 5);
+    EXPECT_FALSE(app.List.NoFiles);
 }
 
 TEST_F(ReadDirectoryTest, LongAndNonAsciiNamesKeepTheirRealNames) {
     c.Write("averylongname.markdown", "");
     c.Write("caf\xc3\xa9.txt", "");
     Trov& app = Read();
-    ASSERT_EQ(app.FileCount, 2);
-    EXPECT_EQ(app.FileList[0].Text.substr(1, 12), "averylo~.mar");
-    EXPECT_EQ(app.FileList[0].RealName, "averylongname.markdown");
-    EXPECT_EQ(app.FileList[1].Text.substr(1, 12), "caf\x82.txt    ");
-    EXPECT_EQ(app.FileList[1].RealName, "caf\xc3\xa9.txt");
+    ASSERT_EQ(app.List.FileCount(), 2);
+    EXPECT_EQ(app.List.FileList[0].Text.substr(1, 12), "averylo~.mar");
+    EXPECT_EQ(app.List.FileList[0].RealName, "averylongname.markdown");
+    EXPECT_EQ(app.List.FileList[1].Text.substr(1, 12), "caf\x82.txt    ");
+    EXPECT_EQ(app.List.FileList[1].RealName, "caf\xc3\xa9.txt");
 }
 
 TEST_F(ReadDirectoryTest, HeaderAndSummary) {
@@ -62,20 +62,20 @@ TEST_F(ReadDirectoryTest, HeaderAndSummary) {
     s = std::make_unique<Session>(c, std::vector<int>{});
     ASSERT_EQ(s->Files.ChangeDirectory("sub\\dir"), 0);
     ReadDirectory(s->App);
-    EXPECT_EQ(s->App.CurrentDir, "C:\\Sub\\Dir");
-    EXPECT_EQ(s->App.HeaderLine, " directory of c:\\sub\\dir");
+    EXPECT_EQ(s->App.List.CurrentDir, "C:\\Sub\\Dir");
+    EXPECT_EQ(s->App.List.HeaderLine, " directory of c:\\sub\\dir");
     EXPECT_EQ(s->RowText(1), PadCut(" directory of c:\\sub\\dir", 80));
     EXPECT_EQ(s->StatusLog.front(), "reading directory...");
     EXPECT_TRUE(s->StatusLog.back().starts_with(" 1 file(s), 0 bytes, 2,048 bytes on disk, "));
 
     ASSERT_EQ(s->Files.ChangeDirectory("\\"), 0);
     ReadDirectory(s->App);
-    EXPECT_EQ(s->App.PreviousDir, "C:\\Sub\\Dir");
+    EXPECT_EQ(s->App.List.PreviousDir, "C:\\Sub\\Dir");
     EXPECT_TRUE(s->StatusLog.back().starts_with(" 2 file(s), 2,148 bytes, 6,144 bytes on disk, "))
         << s->StatusLog.back();
     EXPECT_TRUE(s->StatusLog.back().ends_with(" bytes free"));
     ReadDirectory(s->App);
-    EXPECT_EQ(s->App.PreviousDir, s->App.CurrentDir);
+    EXPECT_EQ(s->App.List.PreviousDir, s->App.List.CurrentDir);
 }
 
 TEST_F(ReadDirectoryTest, NoFilesPicture) {
@@ -83,8 +83,8 @@ TEST_F(ReadDirectoryTest, NoFilesPicture) {
     s = std::make_unique<Session>(c, std::vector<int>{});
     s->Screen.Fill(1, 1, 25, 80, '#', 0x07);
     ReadDirectory(s->App);
-    EXPECT_TRUE(s->App.NoFiles);
-    EXPECT_EQ(s->App.FileCount, 0);
+    EXPECT_TRUE(s->App.List.NoFiles);
+    EXPECT_EQ(s->App.List.FileCount(), 0);
     EXPECT_EQ(s->RowText(2).substr(0, 47), " no files" + std::string(37, ' ') + "#");
     EXPECT_EQ(s->RowText(3).substr(0, 47), std::string(46, ' ') + "#");
     EXPECT_EQ(s->RowText(25), std::string(80, ' '));
@@ -99,14 +99,14 @@ TEST_F(ReadDirectoryTest, UnreadableDirectoryHasNoFiles) {
         c.SetMode("locked", 0);
         ASSERT_EQ(s->Files.ChangeDirectory("locked"), 0);
         ReadDirectory(s->App);
-        EXPECT_TRUE(s->App.NoFiles);
+        EXPECT_TRUE(s->App.List.NoFiles);
     }
     // A directory removed under our feet reads as empty too, also for root.
     ASSERT_EQ(s->Files.ChangeDirectory("\\gone"), 0);
     std::filesystem::remove_all(c.Path("gone"));
     ReadDirectory(s->App);
-    EXPECT_TRUE(s->App.NoFiles);
-    EXPECT_EQ(s->App.FileCount, 0);
+    EXPECT_TRUE(s->App.List.NoFiles);
+    EXPECT_EQ(s->App.List.FileCount(), 0);
 }
 
 TEST_F(ReadDirectoryTest, HiddenReadOnlyAndSystemFilesAreListed) {
@@ -114,9 +114,9 @@ TEST_F(ReadDirectoryTest, HiddenReadOnlyAndSystemFilesAreListed) {
     c.SetMode(".hidden", 0444);
     ASSERT_EQ(::mkfifo(c.Path("pipe").c_str(), 0644), 0);
     Trov& app = Read();
-    ASSERT_EQ(app.FileCount, 2);
-    EXPECT_EQ(app.FileList[0].Text.substr(40), "rh-a");
-    EXPECT_EQ(app.FileList[1].Text.substr(40, 3), "--s");
+    ASSERT_EQ(app.List.FileCount(), 2);
+    EXPECT_EQ(app.List.FileList[0].Text.substr(40), "rh-a");
+    EXPECT_EQ(app.List.FileList[1].Text.substr(40, 3), "--s");
 }
 
 TEST_F(ReadDirectoryTest, ManyFilesAreCountedPastSixteenBits) {
@@ -127,6 +127,6 @@ TEST_F(ReadDirectoryTest, ManyFilesAreCountedPastSixteenBits) {
         std::fclose(f);
     }
     Trov& app = Read();
-    EXPECT_EQ(app.FileCount, count);
+    EXPECT_EQ(app.List.FileCount(), count);
     EXPECT_TRUE(s->StatusLog.back().starts_with(" 33000 file(s), 0 bytes, 67,584,000 bytes on disk"));
 }

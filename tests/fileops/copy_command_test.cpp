@@ -8,7 +8,7 @@
 
 namespace {
 bool AnyTagged(const Trov& app) {
-    for (const FileEntry& e : app.FileList)
+    for (const FileEntry& e : app.List.FileList)
         if (IsTagged(e)) return true;
     return false;
 }
@@ -30,8 +30,8 @@ TEST(CopyCommand, CopiesTheTaggedFilesAndCountsThem) {
     EXPECT_TRUE(s.StatusShown(" 2 file(s) copied"));
     EXPECT_EQ(c.Read("a.txt"), "1") << "a copy keeps its source";
     EXPECT_FALSE(AnyTagged(s.App));
-    EXPECT_EQ(s.App.LastTarget, "out");
-    EXPECT_EQ(s.App.CommandKey, Key::Esc);
+    EXPECT_EQ(s.App.Copy.LastTarget, "out");
+    EXPECT_EQ(s.App.Loop.CommandKey, Key::Esc);
 }
 
 TEST(CopyCommand, TargetWithOrWithoutBackslashNamesTheSameDirectory) {
@@ -46,7 +46,7 @@ TEST(CopyCommand, TargetWithOrWithoutBackslashNamesTheSameDirectory) {
         s.Run();
         EXPECT_EQ(c.Read("temp/a.txt"), "1") << target;
         EXPECT_TRUE(s.StatusShown(" 1 file(s) copied")) << target;
-        EXPECT_EQ(s.App.LastTarget, target) << "remembered as typed, without the backslash";
+        EXPECT_EQ(s.App.Copy.LastTarget, target) << "remembered as typed, without the backslash";
     }
 }
 
@@ -217,7 +217,7 @@ TEST(CopyCommand, NextPromptShowsTheLastTarget) {
     EXPECT_EQ(s.Shot(0).Row(25).substr(0, 12), "copy to: out");
     EXPECT_EQ(s.Shot(1).Row(25).substr(0, 12), "move to: out");
     EXPECT_TRUE(s.StatusShown("out\\a.txt exists, overwrite?"));
-    EXPECT_EQ(s.App.LastTarget, "out");
+    EXPECT_EQ(s.App.Copy.LastTarget, "out");
     EXPECT_EQ(c.Read("a.txt"), "1") << "the abandoned move left the file";
 }
 
@@ -232,7 +232,7 @@ TEST(CopyCommand, EscOrAnEmptyTargetCancelsWithoutACount) {
         s.Run();
         EXPECT_FALSE(s.StatusShown(" 0 file(s) copied"));
         EXPECT_FALSE(s.StatusShown(" 1 file(s) copied"));
-        EXPECT_EQ(s.App.LastTarget, "");
+        EXPECT_EQ(s.App.Copy.LastTarget, "");
         EXPECT_FALSE(AnyTagged(s.App)) << "the directory is read again all the same";
     }
 }
@@ -245,7 +245,7 @@ TEST(CopyCommand, NothingTaggedCopiesNothing) {
     s.Run();
     EXPECT_TRUE(s.StatusShown(" 0 file(s) copied"));
     EXPECT_FALSE(c.Exists("out/a.txt"));
-    EXPECT_EQ(s.App.LastTarget, "out");
+    EXPECT_EQ(s.App.Copy.LastTarget, "out");
 }
 
 TEST(CopyCommand, NamesWithBlanksAndShellCharactersAreJustNames) {

@@ -25,8 +25,8 @@ TEST(DeleteCommand, DeletesTheTaggedFilesOnly) {
     EXPECT_FALSE(c.Exists("a.txt"));
     EXPECT_TRUE(c.Exists("b.txt"));
     EXPECT_FALSE(c.Exists("c.txt"));
-    EXPECT_EQ(s.App.FileCount, 1);
-    EXPECT_EQ(s.App.CursorIndex, 1) << "the cursor comes back into the shorter list";
+    EXPECT_EQ(s.App.List.FileCount(), 1);
+    EXPECT_EQ(s.App.List.CursorIndex, 1) << "the cursor comes back into the shorter list";
     EXPECT_TRUE(OnlyReadingShown(s));
 }
 
@@ -57,7 +57,7 @@ TEST(DeleteCommand, TagAllThenDeleteEmptiesTheDirectory) {
     c.Write("sub/keep", "x");
     Session s(c, Keys({"a", "d"}));
     s.Run();
-    EXPECT_TRUE(s.App.NoFiles);
+    EXPECT_TRUE(s.App.List.NoFiles);
     EXPECT_FALSE(c.Exists("b c"));
     EXPECT_FALSE(c.Exists(".hidden"));
     EXPECT_TRUE(c.Exists("sub/keep"));

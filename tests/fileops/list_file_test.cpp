@@ -9,9 +9,9 @@ TEST(ListFileCommand, WritesTheTaggedNamesPaddedToTwelve) {
     Session s(c, Keys({" ", Key::Down, Key::Down, " ", "l", "list.txt", Key::Enter}));
     s.Run();
     EXPECT_EQ(c.Read("list.txt"), "a.b         \r\nreadme.txt  \r\n");
-    ASSERT_EQ(s.App.FileCount, 4) << "the list file shows after the reading";
-    EXPECT_EQ(EntryName(s.App.FileList[1]), "list.txt");
-    for (const FileEntry& e : s.App.FileList) EXPECT_FALSE(IsTagged(e));
+    ASSERT_EQ(s.App.List.FileCount(), 4) << "the list file shows after the reading";
+    EXPECT_EQ(EntryName(s.App.List.FileList[1]), "list.txt");
+    for (const FileEntry& e : s.App.List.FileList) EXPECT_FALSE(IsTagged(e));
 }
 
 TEST(ListFileCommand, NothingTaggedWritesAnEmptyFile) {
@@ -57,7 +57,7 @@ TEST(ListFileCommand, EscWritesNothingButClearsTheTags) {
     Session s(c, Keys({" ", "l", "list.txt", Key::Esc}));
     s.Run();
     EXPECT_FALSE(c.Exists("list.txt"));
-    EXPECT_FALSE(IsTagged(s.App.FileList[0]));
+    EXPECT_FALSE(IsTagged(s.App.List.FileList[0]));
 }
 
 TEST(ListFileCommand, NamesAreWrittenAsShownInTheList) {

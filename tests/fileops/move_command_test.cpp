@@ -19,7 +19,7 @@ TEST(MoveCommand, MovesTheTaggedFiles) {
     EXPECT_EQ(ChangeTime(c.Path("out/a.txt")), stamp);
     EXPECT_TRUE(s.StatusShown("copying: a.txt to out\\a.txt"));
     EXPECT_TRUE(s.StatusShown(" 1 file(s) moved"));
-    EXPECT_EQ(s.App.FileCount, 1);
+    EXPECT_EQ(s.App.List.FileCount(), 1);
 }
 
 TEST(MoveCommand, MovesToAnotherDrive) {
@@ -30,7 +30,7 @@ TEST(MoveCommand, MovesToAnotherDrive) {
     s.Run();
     EXPECT_EQ(d.Read("in/a.txt"), "1");
     EXPECT_FALSE(c.Exists("a.txt"));
-    EXPECT_EQ(s.App.LastTarget, "d:\\in");
+    EXPECT_EQ(s.App.Copy.LastTarget, "d:\\in");
 }
 
 TEST(MoveCommand, DeclinedFileStaysWhereItWas) {
@@ -79,8 +79,8 @@ TEST(MoveCommand, LastFilesGoneLeavesAnEmptyDirectory) {
     c.MakeDir("out");
     Session s(c, Keys({Key::Down, "a", "m", "out", Key::Enter}));
     s.Run();
-    EXPECT_TRUE(s.App.NoFiles);
-    EXPECT_EQ(s.App.CursorIndex, 1);
+    EXPECT_TRUE(s.App.List.NoFiles);
+    EXPECT_EQ(s.App.List.CursorIndex, 1);
     EXPECT_TRUE(c.Exists("out/b.txt"));
 }
 

@@ -30,8 +30,8 @@ TEST(CommandLoop, KeysWithoutACommandChangeNothing) {
     for (const char* n : {"a", "b", "c"}) c.Write(n, "");
     Session s(c, Keys({Key::Down, "q", Key::PgDn, Key::F1, Key::Home, Key::Tab, "9", Key::Esc}));
     s.Run();
-    EXPECT_EQ(s.App.CursorIndex, 2);
-    EXPECT_EQ(s.App.CurrentFile, "b");
+    EXPECT_EQ(s.App.List.CursorIndex, 2);
+    EXPECT_EQ(s.App.List.CurrentFile, "b");
     EXPECT_EQ(s.Keyboard.Overruns(), 0);
 }
 
@@ -41,7 +41,7 @@ TEST(CommandLoop, LettersWorkInEitherCase) {
     c.Write("b", "");
     Session s(c, Keys({"a", Key::Esc}));
     s.Run();
-    EXPECT_EQ(s.App.FileList[1].Text[0], '\x10');
+    EXPECT_EQ(s.App.List.FileList[1].Text[0], '\x10');
 }
 
 TEST(CommandLoop, NewReadShowsFilesMadeMeanwhile) {
@@ -50,7 +50,7 @@ TEST(CommandLoop, NewReadShowsFilesMadeMeanwhile) {
     Session s(c, Keys({"n", Key::Esc}));
     c.Write("b", "");
     s.Run();
-    EXPECT_EQ(s.App.FileCount, 2);
+    EXPECT_EQ(s.App.List.FileCount(), 2);
 }
 
 TEST(CommandLoop, EmptyDirectoryWaitsForOneKeyAndRunsIt) {
@@ -58,8 +58,8 @@ TEST(CommandLoop, EmptyDirectoryWaitsForOneKeyAndRunsIt) {
     c.MakeDir("sub");
     Session s(c, Keys({"h", Key::Esc}));
     s.Run();
-    EXPECT_TRUE(s.App.HelpShown);
-    EXPECT_EQ(s.App.CursorIndex, 1);
+    EXPECT_TRUE(s.App.Loop.HelpShown);
+    EXPECT_EQ(s.App.List.CursorIndex, 1);
     EXPECT_EQ(s.Keyboard.Overruns(), 0);
 }
 
@@ -100,7 +100,7 @@ TEST(HelpPanel, SwitchShowsItEveryPassWithoutSettingHelpShown) {
     Session s(d, Keys({Snap, Key::Esc}), "/H");
     s.Run();
     EXPECT_EQ(s.Shot().Row(3).substr(46, 17), "Edit current file");
-    EXPECT_FALSE(s.App.HelpShown);
+    EXPECT_FALSE(s.App.Loop.HelpShown);
     EXPECT_EQ(s.Row(25), Blank(80));
 }
 
@@ -136,10 +136,10 @@ TEST(StartUp, HomeDirIsTheStartDirectory) {
     Session s(d, Keys({Key::Esc}));
     ASSERT_EQ(s.Files.ChangeDirectory("proj\\src"), 0);
     s.Run();
-    EXPECT_EQ(s.App.HomeDir, "C:\\Proj\\Src");
+    EXPECT_EQ(s.App.Loop.HomeDir, "C:\\Proj\\Src");
     Session root(d, Keys({Key::Esc}));
     root.Run();
-    EXPECT_EQ(root.App.HomeDir, "C:\\");
+    EXPECT_EQ(root.App.Loop.HomeDir, "C:\\");
 }
 
 TEST(StartUp, FiftyLineListUsesFortySevenRows) {

@@ -35,8 +35,8 @@ TEST(StartUp, NamedFileIsFoundInAnyCaseAndSpelling) {
         s.Run();
         EXPECT_TRUE(s.StatusShown((k.shown + HelpTail).substr(0, 80))) << k.tail;
         EXPECT_EQ(s.RowText(1).substr(0, std::string(k.firstLine).size()), k.firstLine) << k.tail;
-        EXPECT_EQ(s.App.CurrentFile, k.shown) << k.tail;
+        EXPECT_EQ(s.App.List.CurrentFile, k.shown) << k.tail;
         EXPECT_EQ(s.Keyboard.Overruns(), 0) << k.tail;
-        EXPECT_EQ(s.App.FileCount, 0) << "the file manager does not start: " << k.tail;
+        EXPECT_EQ(s.App.List.FileCount(), 0) << "the file manager does not start: " << k.tail;
     }
 }

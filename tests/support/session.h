@@ -8,7 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/scripted_keyboard.h"
-#include "startup/trov.h"
+#include "state/trov.h"
 
 // A key no keyboard delivers: where a script holds it, the session keeps a
 // picture of the screen as the program has drawn it at that moment.

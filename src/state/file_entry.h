@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 // One file of the current directory: its 44-character entry (tag, name, size,
 // time, date, attributes) and the name every command hands to the system.
@@ -15,4 +14,8 @@ constexpr int EntryWidth = 44;
 inline bool IsTagged(const FileEntry& entry) { return entry.Text[0] == TagMark; }
 
 // The shown name: columns 2 to 13 without trailing blanks.
-std::string EntryName(const FileEntry& entry);
+inline std::string EntryName(const FileEntry& entry) {
+    std::string name = entry.Text.substr(1, 12);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "screen/console.h"
+#include "state/file_entry.h"
+
+// The program-wide state of the file manager, one record for each module that
+// writes it; the others only read. Start-up creates the one value and every
+// command receives it by reference.
+
+// Written by the start-up and the command loop.
+struct LoopState {
+    bool HelpShown = false;
+    std::string FileArg;
+    std::string Switches;
+    std::string HomeDir;
+    int CommandKey = 0;
+};
+
+// Written by the configuration file and the editor setup.
+struct EditorSettings {
+    std::string EditorName = "EDIT";
+    std::string EditorSwitches;
+};
+
+// Written by the tree scan and the drive and path commands.
+struct TreeState {
+    int TreeIndex = 1;
+    int MaxTreeLines = 250;
+    bool SwapFlag = false;
+};
+
+// Written by the directory reading and the browser.
+struct FileListState {
+    std::vector<FileEntry> FileList;
+    std::string CurrentDir;
+    std::string PreviousDir;
+    std::string HeaderLine;
+    bool NoFiles = false;
+    // The highlighted file: its shown name and the name on disk.
+    int CursorIndex = 1;
+    std::string CurrentFile;
+    std::string CurrentRealName;
+
+    int FileCount() const { return static_cast<int>(FileList.size()); }
+};
+
+// Written by copy and move.
+struct CopyState {
+    std::string LastTarget;
+};
+
+struct Trov {
+    explicit Trov(Platform& io) : Io(io), Con(io.Display, io.Keys) {}
+
+    Platform& Io;
+    Console Con;  // colours, FiftyLineMode and the screen and keyboard
+
+    LoopState Loop;
+    EditorSettings Editor;
+    TreeState Tree;
+    FileListState List;
+    CopyState Copy;
+
+    int ScreenRows() const { return Con.ScreenRows(); }
+    bool HasSwitch(const char* two) const { return Loop.Switches.find(two) != std::string::npos; }
+};
