@@ -30,9 +30,11 @@ void Search(ViewerRun& run, std::int64_t start) {
         return;
     }
     run.LastMatch = SCANFILE(run.HostPath, run.FindText, start);
+    // A file that could not be searched was not searched: no "not found" after it.
     if (run.LastMatch == -1) {
         Pause(run, "dos error");
         run.Over = true;
+        return;
     }
     if (run.LastMatch < 1) {
         Pause(run, "not found");
