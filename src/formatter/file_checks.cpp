@@ -57,9 +57,45 @@ bool Exists(const std::string& path) {
     return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
+namespace {
+
+// Root may write anything; a read-only file stays unwritten for root too.
+bool ReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+}  // namespace
+
+int OpenForWriting(const std::string& path, int flags, FileHandle& file) {
+    // Not even opened: opening and closing a fifo or device is already felt by its other end.
+    struct stat info {};
+    const bool existed = stat(path.c_str(), &info) == 0;
+    if (existed && ReadOnly(info)) {
+        return EACCES;
+    }
+    // Without blocking, a fifo nobody reads fails at once instead of waiting forever.
+    file = FileHandle(open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    if (!file.IsOpen()) {
+        return errno;
+    }
+    // Checked again on what was opened, in case the file changed in between; a
+    // file just made read-only by the umask is ours to fill.
+    const int error = fstat(file.Get(), &info) != 0 ? errno : existed && ReadOnly(info) ? EACCES : 0;
+    if (error != 0) {
+        file.Close();
+        return error;
+    }
+    fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+    return 0;
+}
+
 FileHandle CreateTarget(const std::string& path, int& error) {
-    FileHandle target(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-    error = target.IsOpen() ? 0 : errno;
+    // Emptied only once it is known to be writable, so a refused file keeps its bytes.
+    FileHandle target;
+    error = OpenForWriting(path, 0, target);
+    // A fifo or device has nothing to empty and answers EINVAL.
+    if (error == 0 && ftruncate(target.Get(), 0) != 0 && errno != EINVAL) {
+        error = errno;
+        target.Close();
+    }
     return target;
 }
 

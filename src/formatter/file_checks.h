@@ -42,7 +42,12 @@ bool IsSameFile(const struct stat& source, const std::string& path);
 // Something of that name is there, a dangling link included.
 bool Exists(const std::string& path);
 
-// Creates or empties the target for writing; -1 with errno set on failure.
+// Opens or creates `path` for writing with the extra `flags`; 0, or the error
+// number with nothing opened. A file whose owner may not write it is refused
+// (EACCES), also for root, and a fifo without a reader (ENXIO).
+int OpenForWriting(const std::string& path, int flags, FileHandle& file);
+
+// Creates or empties the target for writing; on failure not open, `error` says why.
 FileHandle CreateTarget(const std::string& path, int& error);
 
 }  // namespace plix

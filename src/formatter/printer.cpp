@@ -67,9 +67,9 @@ bool Printer::Open(const std::string& device, const std::string& title, std::str
         return StartSpooler(title, problem);
     }
     // Appended, as a printer adds pages: each job follows the ones before it.
-    output_ = FileHandle(open(device.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!output_.IsOpen()) {
-        problem = device + ": " + std::strerror(errno);
+    const int error = OpenForWriting(device, O_APPEND, output_);
+    if (error != 0) {
+        problem = device + ": " + std::strerror(error);
         return false;
     }
     return true;

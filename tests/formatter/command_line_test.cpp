@@ -156,6 +156,55 @@ TEST(PlixRun, TargetThatCannotBeWrittenIsSaid) {
     EXPECT_EQ(run.Status, 0);
 }
 
+// Read-only means unwritten for root too; a fifo nobody reads is said at once
+// instead of hanging the run. Either way the file stays exactly as it was.
+TEST(PlixRun, ReadOnlyFilesAndFifosWithoutReadersAreNotWritten) {
+    const struct {
+        const char* name;
+        bool fifo;
+        mode_t mode;
+        std::vector<std::string> args;
+        std::string printer;
+        std::string said;
+    } cases[] = {
+        {"ro.txt", false, 0444, {"a.txt", "ro.txt", "/Z"}, "", "Cannot create ro.txt: Permission denied"},
+        {"ro.txt", false, 0500, {"a.txt", "ro.txt", "/Z"}, "", "Cannot create ro.txt: Permission denied"},
+        {"ro.txt", false, 0400, {"a.txt", "x", "/P", "/Z"}, "ro.txt", "Printer not ready: ro.txt: Permission denied"},
+        {"pipe", true, 0600, {"a.txt", "pipe", "/Z"}, "", "Cannot create pipe: No such device or address"},
+        {"pipe", true, 0600, {"a.txt", "/P", "/Z"}, "pipe", "Printer not ready: pipe: No such device or address"},
+        {"pipe", true, 0400, {"a.txt", "pipe", "/Z"}, "", "Cannot create pipe: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("a.txt", "new\n");
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo((dir / c.name).c_str(), c.mode), 0);
+        } else {
+            dir.Write(c.name, "old");
+        }
+        ASSERT_EQ(chmod((dir / c.name).c_str(), c.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(stat((dir / c.name).c_str(), &before), 0);
+        const std::vector<std::string> env =
+            c.printer.empty() ? std::vector<std::string>{} : std::vector<std::string>{"PLIX_PRINTER=" + c.printer};
+        const RunResult run = RunPlix(dir.Path(), c.args, "y", env);
+        const std::string asked = c.printer.empty() ? "File exists, overwrite?\n\n" : "";
+        const std::string where = testing::PrintToString(c.args) + " " + c.printer;
+        EXPECT_EQ(run.Out, "\n" + asked + c.said + "\n\n") << where;
+        EXPECT_EQ(run.Status, 0) << where;
+        struct stat after {};
+        ASSERT_EQ(stat((dir / c.name).c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << where;
+        EXPECT_EQ(after.st_size, before.st_size) << where;
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << where;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << where;
+        if (!c.fifo) {
+            EXPECT_EQ(dir.Read(c.name), "old") << where;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x")) << where;
+    }
+}
+
 TEST(PlixRun, PipedEscBeforeTheFirstLineLeavesAnEmptyTarget) {
     TempDir dir;
     dir.Write("a.txt", NumberedLines(10));

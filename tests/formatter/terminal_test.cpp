@@ -72,9 +72,7 @@ private:
 
 // Reads the fifo until its writer closes it; `pauseAt` bytes in, calls `pause`
 // once while the writer waits for room.
-std::string ReadFifo(const std::string& path, size_t pauseAt, const std::function<void()>& pause) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    EXPECT_GE(fd, 0);
+std::string ReadFifo(int fd, size_t pauseAt, const std::function<void()>& pause) {
     std::string got;
     bool paused = false;
     char chunk[65536];
@@ -109,8 +107,11 @@ TEST(PlixTerminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
     Tmux tmux;
     ASSERT_TRUE(tmux.Start(dir, "big.txt out.fifo /Z"));
     ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    // plix does not wait for a reader to come; the reader is there before the answer.
+    const int fifo = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
     tmux.Keys("y");
-    const std::string got = ReadFifo(dir / "out.fifo", 512 * 1024, [&] { tmux.Keys("Escape"); });
+    const std::string got = ReadFifo(fifo, 512 * 1024, [&] { tmux.Keys("Escape"); });
     ASSERT_TRUE(tmux.WaitFor("plix-ended-0")) << tmux.Screen();
     const std::string screen = tmux.Screen();
     EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-0"), std::string::npos) << screen;
