@@ -29,51 +29,58 @@ Span NextWord(std::string_view text, size_t& pos) {
     return {start, pos};
 }
 
-// Where the source and target names stand in the typed text.
-std::vector<Span> NameSpans(const CommandLine& line) {
-    std::vector<Span> spans;
-    size_t pos = 0;
-    for (int i = 0; i < 2; ++i) {
-        if (line.Words.empty()) {
-            spans.push_back(NextWord(line.Typed, pos));
-            continue;
-        }
-        if (static_cast<size_t>(i) < line.Words.size()) {
-            const size_t at = line.Typed.find(line.Words[i], pos);
-            if (at == std::string::npos) {
-                break;
-            }
-            pos = at + line.Words[i].size();
-            spans.push_back({at, pos});
-        }
-    }
-    return spans;
-}
+constexpr std::string_view SwitchLetters = "NTRDPZH";
 
-// "/Z", "/d/N": a word made of switches and nothing else.
+// "/Z", "/d/N": a word made of the program's switches and nothing else.
 bool IsSwitchWord(std::string_view word) {
     if (word.empty() || word.size() % 2 != 0) {
         return false;
     }
     for (size_t i = 0; i < word.size(); i += 2) {
-        if (word[i] != '/' || word[i + 1] == '/' || word[i + 1] == ' ') {
+        if (word[i] != '/' || SwitchLetters.find(UpperAscii(word[i + 1])) == std::string_view::npos) {
             return false;
         }
     }
     return true;
 }
 
+// Where the source and target names stand in the typed text. On Linux /Z is a
+// file in the root directory; a word written as switches ends the names, so
+// `a.txt /Z` has no target rather than one in the root.
+std::vector<Span> NameSpans(const CommandLine& line) {
+    std::vector<Span> spans;
+    size_t pos = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        Span span;
+        if (line.Words.empty()) {
+            span = NextWord(line.Typed, pos);
+        } else {
+            if (i >= line.Words.size()) {
+                break;
+            }
+            const size_t at = line.Typed.find(line.Words[i], pos);
+            if (at == std::string::npos) {
+                break;
+            }
+            pos = at + line.Words[i].size();
+            span = {at, pos};
+        }
+        if (IsSwitchWord(std::string_view(line.Typed).substr(span.Start, span.End - span.Start))) {
+            break;
+        }
+        spans.push_back(span);
+    }
+    return spans;
+}
+
 // On Linux a name is often a path full of slashes (/tmp/notes holds /T and
-// /N); so only a name that is written as switches is searched for switches.
+// /N); so the names are not searched for switches.
 void Finish(CommandLine& line) {
     line.Upper = line.Typed;
     std::transform(line.Upper.begin(), line.Upper.end(), line.Upper.begin(), UpperAscii);
     line.Switches = line.Upper;
     for (const Span span : NameSpans(line)) {
-        const std::string_view word = std::string_view(line.Typed).substr(span.Start, span.End - span.Start);
-        if (!IsSwitchWord(word)) {
-            line.Switches.replace(span.Start, span.End - span.Start, span.End - span.Start, ' ');
-        }
+        line.Switches.replace(span.Start, span.End - span.Start, span.End - span.Start, ' ');
     }
 }
 

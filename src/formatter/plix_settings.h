@@ -8,9 +8,8 @@ namespace plix {
 
 // The command line as typed, for names and the title, and in upper case, where
 // the switches are looked for; `Switches` is the upper-case copy with the two
-// names blanked out unless they are written as switches. Positions are the same
-// in all three. `Words` holds the arguments as the shell split them, so a quoted
-// name may hold blanks.
+// names blanked out. Positions are the same in all three. `Words` holds the
+// arguments as the shell split them, so a quoted name may hold blanks.
 struct CommandLine {
     std::string Typed;
     std::string Upper;
@@ -39,6 +38,8 @@ bool HasSwitch(const CommandLine& line, char letter);
 
 // The first two words: the shell's arguments when there are any, else the
 // blank-separated words of the text, blanks and tabs before a word skipped.
+// A word written as the program's switches (/Z, /d/N) is no name and ends the
+// names; a missing name is empty.
 void TakeNames(const CommandLine& line, PlixSettings& settings);
 
 // /N, /T with its title and /D; /Z is applied before the banner, /R by the prompt.

@@ -205,6 +205,45 @@ TEST(PlixRun, ReadOnlyFilesAndFifosWithoutReadersAreNotWritten) {
     }
 }
 
+// On Linux /Z names a file in the root directory; written where the target
+// belongs it is still the switch, and nothing is written anywhere.
+TEST(PlixRun, SwitchInTheTargetPlaceIsNoTargetName) {
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string rootFile;
+    } cases[] = {
+        {{"a.txt", "/Z"}, "\n\nNo target file given.\n\n", "/Z"},
+        {{"a.txt", "/z", "/N"}, "\n\nNo target file given.\n\n", "/z"},
+        {{"a.txt", "/d/N", "/Z"}, "\n\nNo target file given.\n\n", "/d"},
+        {{"a.txt", "/Z", "b.txt"}, "\n\nNo target file given.\n\n", "/Z"},
+        {{"/Z", "a.txt", "b.txt"}, "\n" + NotFound, "/Z"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("a.txt", "x\n");
+        const bool wasThere = std::filesystem::exists(c.rootFile);
+        const RunResult run = RunPlix(dir.Path(), c.args, "y");
+        EXPECT_EQ(run.Out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(std::filesystem::exists(c.rootFile), wasThere) << testing::PrintToString(c.args);
+        if (!wasThere) {
+            std::error_code ignored;
+            std::filesystem::remove(c.rootFile, ignored);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+            << testing::PrintToString(c.args);
+    }
+    // /P keeps printing when it stands where the target would, and a real path stays a target.
+    TempDir dir;
+    dir.Write("a.txt", "x\n");
+    RunResult run = RunPlix(dir.Path(), {"a.txt", "/p", "/Z"}, "", {"PLIX_PRINTER=" + (dir / "lpt")});
+    EXPECT_EQ(run.Out, "\n\n");
+    EXPECT_EQ(dir.Read("lpt"), "x\r\n\f\r\n");
+    run = RunPlix(dir.Path(), {"a.txt", dir / "out.txt", "/Z"});
+    EXPECT_EQ(run.Out, "\n\n");
+    EXPECT_EQ(dir.Read("out.txt").substr(0, 13), " \r\n       x\r\n");
+}
+
 TEST(PlixRun, PipedEscBeforeTheFirstLineLeavesAnEmptyTarget) {
     TempDir dir;
     dir.Write("a.txt", NumberedLines(10));

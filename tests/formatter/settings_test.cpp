@@ -46,7 +46,7 @@ TEST(PlixCommandLine, PathsInTheNamesHoldNoSwitches) {
     EXPECT_FALSE(settings.TitleOn);
 }
 
-TEST(PlixCommandLine, NamesWrittenAsSwitchesAreBoth) {
+TEST(PlixCommandLine, NamesWrittenAsSwitchesAreSwitches) {
     const struct {
         const char* typed;
         char letter;
@@ -54,19 +54,42 @@ TEST(PlixCommandLine, NamesWrittenAsSwitchesAreBoth) {
     } cases[] = {
         {"/Z", 'Z', true},          {"/h", 'H', true},         {"a.txt /D/n", 'N', true},
         {"/tmp/x b", 'T', false},   {"a /t", 'T', true},       {"/ZZ", 'Z', false},
-        {"x.txt /p.txt", 'P', false}, {"a b /Z", 'Z', true},
+        {"x.txt /p.txt", 'P', false}, {"a b /Z", 'Z', true},   {"a /X/N", 'N', false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HasSwitch(MakeCommandLine(c.typed), c.letter), c.present) << c.typed;
     }
 }
 
-TEST(PlixCommandLine, NamesAreTheFirstTwoWords) {
-    PlixSettings settings = Parse("  \tone.txt   two.txt /N");
-    EXPECT_EQ(settings.SourceName, "one.txt");
-    EXPECT_EQ(settings.TargetName, "two.txt");
-    settings = Parse("/Z");
-    EXPECT_EQ(settings.SourceName, "/Z");
+// A word written as switches is no name and ends the names; any other word,
+// slashes and all, is a name.
+TEST(PlixCommandLine, NamesAreTheFirstTwoWordsBeforeAnySwitch) {
+    const struct {
+        const char* typed;
+        const char* source;
+        const char* target;
+    } cases[] = {
+        {"  \tone.txt   two.txt /N", "one.txt", "two.txt"},
+        {"/Z", "", ""},
+        {"a.txt /Z", "a.txt", ""},
+        {"a.txt /p", "a.txt", ""},
+        {"a.txt /d/N b.txt", "a.txt", ""},
+        {"/H a.txt b.txt", "", ""},
+        {"a.txt /tmp/out.txt /Z", "a.txt", "/tmp/out.txt"},
+        {"a.txt /X", "a.txt", "/X"},
+        {"a.txt /ZZ", "a.txt", "/ZZ"},
+        {"a.txt /Z/", "a.txt", "/Z/"},
+        {"a.txt /", "a.txt", "/"},
+    };
+    for (const auto& c : cases) {
+        const PlixSettings settings = Parse(c.typed);
+        EXPECT_EQ(settings.SourceName, c.source) << c.typed;
+        EXPECT_EQ(settings.TargetName, c.target) << c.typed;
+    }
+    const char* argv[] = {"plix", "a.txt", "/D/z", "/N"};
+    PlixSettings settings;
+    TakeNames(MakeCommandLine(4, argv), settings);
+    EXPECT_EQ(settings.SourceName, "a.txt");
     EXPECT_EQ(settings.TargetName, "");
 }
 
