@@ -244,6 +244,7 @@ TEST(PlixRun, SwitchInTheTargetPlaceIsNoTargetName) {
     EXPECT_EQ(dir.Read("out.txt").substr(0, 13), " \r\n       x\r\n");
 }
 
+// The Esc is in the pipe before plix starts, so the first look finds it.
 TEST(PlixRun, PipedEscBeforeTheFirstLineLeavesAnEmptyTarget) {
     TempDir dir;
     dir.Write("a.txt", NumberedLines(10));

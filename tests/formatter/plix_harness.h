@@ -87,13 +87,33 @@ inline std::string DrainOutput(int fd, std::chrono::milliseconds limit) {
     return out;
 }
 
-// Starts plix in `dir`; its standard input and output are returned as pipes.
+// Puts all of `bytes` into the pipe at once, so that plix finds every answer
+// waiting from its first look at the keyboard, however late it is scheduled.
+inline bool Preload(int pipeIn, const std::string& bytes) {
+    if (bytes.size() > static_cast<size_t>(fcntl(pipeIn, F_GETPIPE_SZ)) &&
+        fcntl(pipeIn, F_SETPIPE_SZ, static_cast<int>(bytes.size())) < 0) {
+        ADD_FAILURE() << "the answers do not fit into a pipe: " << bytes.size() << " bytes";
+        return false;
+    }
+    if (!bytes.empty() && write(pipeIn, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        ADD_FAILURE() << "writing the answers: " << std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// Starts plix in `dir` with `input` already in its standard input, which is
+// returned open for more; its output is returned as a pipe.
 inline pid_t SpawnPlix(const fs::path& dir, const std::vector<std::string>& args, std::vector<std::string> env,
-                       int& input, int& output) {
+                       const std::string& preload, int& input, int& output) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         ADD_FAILURE() << "pipe";
+        return -1;
+    }
+    if (!Preload(in[1], preload)) {
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
         return -1;
     }
     const std::string binary = BinaryPath();
@@ -151,14 +171,9 @@ inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& ar
     }
     int in = -1;
     int out = -1;
-    const pid_t child = SpawnPlix(dir, args, env, in, out);
+    const pid_t child = SpawnPlix(dir, args, env, input, in, out);
     if (child < 0) {
         return {};
-    }
-    signal(SIGPIPE, SIG_IGN);
-    // A run that ends without reading all its answers closes the pipe early; that is no failure.
-    if (!input.empty() && write(in, input.data(), input.size()) < 0 && errno != EPIPE) {
-        ADD_FAILURE() << "writing to plix: " << std::strerror(errno);
     }
     close(in);
     RunResult result;

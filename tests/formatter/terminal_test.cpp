@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include "plix_harness.h"
 
@@ -36,16 +37,27 @@ public:
         return Run("new-session -d -x 100 -y 30 " + Quote(command)) == 0;
     }
     void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-    std::string Screen() {
-        std::string out;
-        if (FILE* pipe = popen(("tmux -L " + socket_ + " capture-pane -p -t 0").c_str(), "r")) {
-            char chunk[512];
-            while (fgets(chunk, sizeof chunk, pipe) != nullptr) {
-                out += chunk;
-            }
-            pclose(pipe);
+    std::string Screen() { return Output("capture-pane -p -t 0"); }
+    // Keys typed before plix takes the terminal raw are echoed by the terminal
+    // itself; waits until the pane's terminal has echo off.
+    bool WaitForRawKeyboard() {
+        std::string tty = Output("display-message -p -t 0 '#{pane_tty}'");
+        tty.erase(tty.find_last_not_of('\n') + 1);
+        const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) {
+            return false;
         }
-        return out;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        bool raw = false;
+        while (!raw && std::chrono::steady_clock::now() < deadline) {
+            termios modes{};
+            raw = tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ECHO) == 0;
+            if (!raw) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        close(fd);
+        return raw;
     }
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -59,6 +71,17 @@ public:
     }
 
 private:
+    std::string Output(const std::string& command) {
+        std::string out;
+        if (FILE* pipe = popen(("tmux -L " + socket_ + " " + command).c_str(), "r")) {
+            char chunk[512];
+            while (fgets(chunk, sizeof chunk, pipe) != nullptr) {
+                out += chunk;
+            }
+            pclose(pipe);
+        }
+        return out;
+    }
     int Run(const std::string& command) {
         return std::system(("tmux -L " + socket_ + " -f /dev/null " + command + " >/dev/null").c_str());
     }
@@ -71,18 +94,24 @@ private:
     }
 
 // Reads the fifo until its writer closes it; `pauseAt` bytes in, calls `pause`
-// once while the writer waits for room.
-std::string ReadFifo(int fd, size_t pauseAt, const std::function<void()>& pause) {
+// once while the writer waits for room. From then on it lets the writer on by
+// one block at a time until `settled` says so, so the writer cannot race ahead
+// of what the pause set going.
+std::string ReadFifo(int fd, size_t pauseAt, const std::function<void()>& pause,
+                     const std::function<bool()>& settled) {
+    constexpr size_t Block = 4096;
     std::string got;
     bool paused = false;
+    bool unlimited = false;
     char chunk[65536];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         if (!paused && got.size() >= pauseAt) {
             pause();
             paused = true;
         }
-        const ssize_t n = read(fd, chunk, sizeof chunk);
+        unlimited = unlimited || (paused && settled());
+        const ssize_t n = read(fd, chunk, paused && !unlimited ? Block : sizeof chunk);
         if (n > 0) {
             got.append(chunk, static_cast<size_t>(n));
         } else if (n == 0 && !got.empty()) {
@@ -107,11 +136,15 @@ TEST(PlixTerminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
     Tmux tmux;
     ASSERT_TRUE(tmux.Start(dir, "big.txt out.fifo /Z"));
     ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    ASSERT_TRUE(tmux.WaitForRawKeyboard());
     // plix does not wait for a reader to come; the reader is there before the answer.
     const int fifo = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fifo, 0);
     tmux.Keys("y");
-    const std::string got = ReadFifo(fifo, 512 * 1024, [&] { tmux.Keys("Escape"); });
+    // After the Esc, plix may write one block per look at the screen until it says it stopped.
+    const std::string got = ReadFifo(
+        fifo, 512 * 1024, [&] { tmux.Keys("Escape"); },
+        [&] { return tmux.Screen().find("Aborting at users request") != std::string::npos; });
     ASSERT_TRUE(tmux.WaitFor("plix-ended-0")) << tmux.Screen();
     const std::string screen = tmux.Screen();
     EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-0"), std::string::npos) << screen;
@@ -129,6 +162,7 @@ TEST(PlixTerminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
     Tmux tmux;
     ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z"));
     ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    ASSERT_TRUE(tmux.WaitForRawKeyboard());
     // A cursor key starts with Esc but is not Esc; other keys are ignored.
     tmux.Keys("Up");
     tmux.Keys("q");
@@ -149,6 +183,7 @@ TEST(PlixTerminal, EscAnswersNoAndLeavesTheTarget) {
     Tmux tmux;
     ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z"));
     ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+    ASSERT_TRUE(tmux.WaitForRawKeyboard());
     tmux.Keys("Escape");
     ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
     EXPECT_EQ(dir.Read("b.txt"), "old");
