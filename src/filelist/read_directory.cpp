@@ -41,11 +41,19 @@ std::vector<SortedFile> FilesInOrder(const std::vector<DirectoryEntry>& listing)
     return files;
 }
 
+// The tree display opens on the current directory's line.
+void FollowInTree(Trov& app) {
+    const std::vector<TreeEntry>& tree = app.Tree.Tree;
+    for (std::size_t i = 1; i < tree.size(); ++i)
+        if (tree[i].TreePath == app.List.CurrentDir) app.Tree.TreeIndex = static_cast<int>(i) + 1;
+}
+
 void NoteCurrentDirectory(Trov& app) {
     FileSystem& fs = app.Io.Files;
     app.List.PreviousDir = app.List.CurrentDir;
     app.List.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
     app.List.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.List.CurrentDir));
+    FollowInTree(app);
     VPRINT(app.Con, std::string(ScreenColumns, ' '), 1, 1, app.Con.NormalColour);
     DrawHeaderLine(app);
 }

@@ -25,11 +25,26 @@ struct EditorSettings {
     std::string EditorSwitches;
 };
 
-// Written by the tree scan and the drive and path commands.
+// One directory of the drive's tree: its box-drawn line as shown, 35
+// characters of code page 437, and its DOS path ("C:\UTIL\ZIP"; empty for
+// the root).
+struct TreeEntry {
+    std::string TreeLine;
+    std::string TreePath;
+};
+
+constexpr int MaxTreeLines = 250;
+constexpr int TreeLineWidth = 35;
+
+// Written by the tree scan, the configuration file and the tree display; the
+// drive and path commands turn SwapFlag.
 struct TreeState {
+    // Lines 1 to TreeCount() are Tree[0] to Tree[TreeCount() - 1].
+    std::vector<TreeEntry> Tree;
     int TreeIndex = 1;
-    int MaxTreeLines = 250;
     bool SwapFlag = false;
+
+    int TreeCount() const { return static_cast<int>(Tree.size()); }
 };
 
 // Written by the directory reading and the browser.

@@ -20,8 +20,9 @@ const std::map<std::string, int> Layers = {
 constexpr int FeatureLayer = 3;
 
 // The headers one feature offers the others: copy and move choose their
-// target in the tree.
-const std::set<std::string> PublicFeatureHeaders = {"tree/tree_display.h"};
+// target in the tree, and the tree's commands end by reading the directory.
+const std::set<std::string> PublicFeatureHeaders = {"tree/tree_display.h",
+                                                    "filelist/read_directory.h"};
 
 struct Include {
     std::string File;  // relative to src/
