@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -94,10 +96,47 @@ std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+bool IsPlainWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("._-+,:@%/").find(c) != std::string_view::npos;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 }  // namespace
 
+std::string ShellQuoted(std::string_view name) {
+    std::string word = name.starts_with('-') ? "./" + std::string(name) : std::string(name);
+    bool plain = !word.empty();
+    for (char c : word) plain = plain && IsPlainWordCharacter(c);
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool IsExecutableFile(const std::string& hostPath) {
+    struct stat info {};
+    return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
+}
+
+std::string CompanionDirectory() {
+    std::error_code ignored;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (program.empty()) return {};
+    std::filesystem::path here = program.parent_path();
+    for (const char* relative : {"../../companions", "../libexec/trov", "../companions"}) {
+        std::filesystem::path candidate = (here / relative).lexically_normal();
+        if (IsDirectory(candidate.string())) return candidate.string();
+    }
+    return {};
+}
+
 ShellSettings ShellSettings::FromEnvironment() {
-    return ShellSettings{Variable("COMSPEC"), Variable("SHELL"), {}};
+    return ShellSettings{Variable("COMSPEC"), Variable("SHELL"), CompanionDirectory()};
 }
 
 void CommandShell::RunShell(const std::string& line) {

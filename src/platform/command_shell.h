@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 class Screen;
 
@@ -12,6 +13,15 @@ struct ShellSettings {
     // COMSPEC and SHELL.
     static ShellSettings FromEnvironment();
 };
+
+// A file name as one word of a POSIX shell command line: quoted unless it
+// holds only letters, digits and ._-+,:@%/; "./-name" when it starts with '-'.
+std::string ShellQuoted(std::string_view name);
+// A regular file with an execute bit set.
+bool IsExecutableFile(const std::string& hostPath);
+// The directory of the companion programs beside the running program, in the
+// build tree or installed; empty when there is none.
+std::string CompanionDirectory();
 
 // Runs command lines through the command interpreter in the current directory
 // and waits for them, with the terminal handed over meanwhile. Keys such as

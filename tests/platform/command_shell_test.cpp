@@ -113,3 +113,25 @@ TEST_F(CommandShellTest, AMissingInterpreterStillGivesTheTerminalBack) {
     EXPECT_EQ(screen.TakeBacks, 1);
 }
 }  // namespace
+
+namespace {
+TEST(ShellQuoted, PlainNamesStayAndEverythingElseIsOneWord) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"readme.txt", "readme.txt"},     {"A-b_c+d,e:f@g%h/i", "A-b_c+d,e:f@g%h/i"},
+        {"a b", "'a b'"},                 {"it's", "'it'\\''s'"},
+        {"-rf", "./-rf"},                 {"-a b", "'./-a b'"},
+        {"$(reboot)", "'$(reboot)'"},     {"x;touch pwned", "'x;touch pwned'"},
+        {"", "''"},                       {"caf\xc3\xa9", "'caf\xc3\xa9'"},
+    };
+    for (auto [name, quoted] : cases) EXPECT_EQ(ShellQuoted(name), quoted) << name;
+}
+
+TEST_F(CommandShellTest, AQuotedNameReachesTheProgramAsOneArgumentAndRunsNothing) {
+    for (std::string name : {"x;touch pwned", "$(touch pwned)", "`touch pwned`", "a'b c", "-n"}) {
+        shell.RunShell("printf '%s|' " + ShellQuoted(name) + " > said");
+        std::string expected = (name.starts_with('-') ? "./" : "") + name + "|";
+        EXPECT_EQ(tree.Read("said"), expected) << name;
+        EXPECT_FALSE(tree.Has("pwned")) << name;
+    }
+}
+}  // namespace
