@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,6 +31,21 @@ struct DirectoryEntry {
     bool IsDirectory = false; // also a link to a directory
     bool IsLink = false;
     FileDetails Details;
+};
+
+// One subdirectory as a tree scan needs it, without looking at any file.
+struct SubdirectoryEntry {
+    std::string RealName;
+    bool IsLink = false;    // a link to a directory: to be shown, never descended
+    bool IsSystem = false;  // on a pseudo file system such as proc or sysfs
+};
+
+// Who may have put a file's content there, for deciding whether to trust it.
+struct FileOwnership {
+    bool OwnedByUser = false;  // the effective user of this process
+    bool OwnedByRoot = false;
+    bool GroupMayWrite = false;
+    bool OthersMayWrite = false;
 };
 
 struct DriveRoot {
@@ -101,6 +117,32 @@ public:
     int DeleteFile(const std::string& hostPath) const;
     // Never replaces an existing file (EEXIST).
     int RenameFile(const std::string& from, const std::string& to) const;
+
+    static constexpr std::size_t SmallFileLimit = std::size_t{1} << 20;
+    // The whole content of a regular file (a link to one counts) of at most
+    // `limit` bytes. Refused: a larger file (EFBIG), a directory (EISDIR),
+    // what is not a regular file (EPERM; a fifo or a device is not opened).
+    // `content` is empty after a failure.
+    int ReadSmallFile(const std::string& hostPath, std::string& content,
+                      std::size_t limit = SmallFileLimit) const;
+    // Creates a file with `content`, or replaces an existing one as a whole:
+    // readers see the old file or the new one, never a mix, and after a
+    // failure (a full disk) the old file is still there, unchanged. A new
+    // file gets 0644 less the umask; a replaced one keeps its mode and, where
+    // the user may give it, its owner. Refused with nothing changed: a
+    // read-only file (EACCES, also for root), a link (ELOOP, so nothing is
+    // written through one), a directory (EISDIR), a fifo or device (EPERM).
+    // A directory that takes no new names cannot hold the temporary file, so
+    // its files cannot be replaced either.
+    int ReplaceFile(const std::string& hostPath, std::string_view content) const;
+    // Owner and write permissions of the file a path leads to, links followed.
+    int Ownership(const std::string& hostPath, FileOwnership& ownership) const;
+    // The subdirectories of a directory in the order the host lists them,
+    // hidden ones included, "." and ".." left out; links to directories are
+    // marked as links. No file is looked at where the host tells the type.
+    // After an error the entries read until then are kept.
+    int ListSubdirectories(const std::string& hostDir,
+                           std::vector<SubdirectoryEntry>& subdirectories) const;
 
 private:
     struct Drive {

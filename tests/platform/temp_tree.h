@@ -1,10 +1,13 @@
 #pragma once
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,6 +79,30 @@ public:
 private:
     std::string root_;
     std::string cwd_;
+};
+
+// A file system of its own on a directory, for one test: a small tmpfs that
+// runs out of room, or a proc or sysfs. Mounting needs root; tests skip
+// without it, saying why.
+class TestMount {
+public:
+    TestMount(std::string dir, const char* type, const char* options = nullptr) : dir_(std::move(dir)) {
+        if (::mount(type, dir_.c_str(), type, 0, options) == 0) mounted_ = true;
+        else reason_ = std::string("cannot mount ") + type + " here: " + std::strerror(errno);
+    }
+    ~TestMount() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    TestMount(const TestMount&) = delete;
+    TestMount& operator=(const TestMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+    std::string reason_;
 };
 
 // Sets or clears an environment variable for one test and restores it after.
