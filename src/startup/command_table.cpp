@@ -50,8 +50,8 @@ using namespace Then;
 
 const Command Commands[] = {
     {Key::Enter, ViewCommand, None},
-    {'E', NotYetAvailable, None},
-    {Key::CtrlE, NotYetAvailable, None},
+    {'E', EditFile, None},
+    {Key::CtrlE, EditorSetup, None},
     {'D', DeleteTagged, Read | Clamp},
     {'N', FollowUpOnly, Read | Clamp},
     {'C', CopyTagged, ForgetKey | Read | Clamp | Cursor},
@@ -62,7 +62,7 @@ const Command Commands[] = {
     {'L', MakeListFile, Read | Cursor},
     {'T', NotYetAvailable, None},
     {'W', NotYetAvailable, None},
-    {'X', NotYetAvailable, None},
+    {'X', ExecuteFile, None},
     {'O', ShellCommand, ClearArea | Read},
     {'A', TagAll, None},
     {'K', ClearTags, None},

@@ -1,0 +1,50 @@
+#include "external/program_name.h"
+#include "external/shell_commands.h"
+#include "filelist/read_directory.h"
+#include "platform/cp437.h"
+#include "screen/input_field.h"
+#include "screen/screen_writer.h"
+
+namespace {
+constexpr int SettingWidth = 20;
+
+// The settings are the user's own command text; only the file name is quoted.
+std::string EditCommandLine(const Trov& app) {
+    std::string file = app.List.CurrentRealName.empty() ? "" : ShellQuoted(app.List.CurrentRealName);
+    return Cp437::ToUtf8(app.Editor.EditorName) + " " + file + " " +
+           Cp437::ToUtf8(app.Editor.EditorSwitches);
+}
+
+std::string AskSetting(Trov& app, std::string_view prompt) {
+    ShowStatus(app.Con, prompt);
+    std::string text(SettingWidth, ' ');
+    InputField(app.Con, text, app.ScreenRows(), static_cast<int>(prompt.size()) + 1,
+               app.Con.NormalColour);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+}  // namespace
+
+void EditFile(Trov& app) {
+    HideCursor(app.Con);
+    const std::string& shown = app.List.CurrentFile;
+    if (NameHolds(shown, ".exe") || NameHolds(shown, ".com")) {
+        ShowStatus(app.Con, "can't edit exe...");
+        BriefPause(app.Con);
+        ClearStatus(app.Con);
+        return;
+    }
+    ShowStatus(app.Con, "editing: " + shown + "...");
+    app.Io.Shell.RunShell(EditCommandLine(app));
+    ClearWorkArea(app.Con);
+    ReadDirectory(app);
+    ShowCursor(app.Con);
+}
+
+// Whatever key ends a field, its text is taken: Esc too sets an empty value.
+void EditorSetup(Trov& app) {
+    app.Editor.EditorName = AskSetting(app, "text editor: ");
+    app.Editor.EditorSwitches = AskSetting(app, "text editor command line switches: ");
+    HideCursor(app.Con);
+    ClearStatus(app.Con);
+}

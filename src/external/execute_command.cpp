@@ -1,0 +1,32 @@
+#include "external/program_name.h"
+#include "external/shell_commands.h"
+#include "filelist/read_directory.h"
+#include "screen/screen_writer.h"
+
+namespace {
+bool IsBatchOrProgramName(std::string_view shown) {
+    return NameHolds(shown, ".bat") || NameHolds(shown, ".com") || NameHolds(shown, ".exe");
+}
+
+// A program runs from the current directory; a batch file without the
+// execute bit is read by the shell.
+std::string ExecuteCommandLine(const Trov& app, bool executable) {
+    const std::string& name = app.List.CurrentRealName;
+    if (!executable && NameHolds(app.List.CurrentFile, ".bat")) return "/bin/sh " + ShellQuoted(name);
+    return ShellQuoted("./" + name);
+}
+}  // namespace
+
+void ExecuteFile(Trov& app) {
+    if (app.List.CurrentFile.empty()) return;
+    bool executable = IsExecutableFile(HighlightedPath(app));
+    if (!executable && !IsBatchOrProgramName(app.List.CurrentFile)) return;
+    ShowStatus(app.Con, "executing " + app.List.CurrentFile + "...");
+    ClearScreen(app.Con);
+    app.Io.Shell.RunShell(ExecuteCommandLine(app, executable));
+    PrintLine(app.Con, "");
+    PrintLine(app.Con, " - any key -");
+    WaitKey(app.Con);
+    ClearWorkArea(app.Con);
+    ReadDirectory(app);
+}
