@@ -38,6 +38,12 @@ int SnappingKeyboard::Arrive(Timeout timeout) {
     return key;
 }
 
+void Session::StartIn(const std::string& relative) {
+    std::string dir = Files.Drives().front().HostRoot + "/" + relative;
+    Files = FileSystem(Files.Drives(), dir);
+    if (::chdir(dir.c_str()) != 0) StatusLog.emplace_back("chdir failed");
+}
+
 std::vector<DriveRoot> Session::Roots(const std::vector<Drive*>& drives) {
     std::vector<DriveRoot> roots;
     for (Drive* d : drives) roots.push_back({d->Letter()[0], d->Root()});

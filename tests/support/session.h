@@ -53,6 +53,8 @@ public:
 
     // Start-up, the command loop and the exit path, as `trov` runs them.
     void Run(bool noColour = false);
+    // Starts in a directory below the first drive's root instead of the root.
+    void StartIn(const std::string& relative);
 
     bool StatusShown(const std::string& text) const;
     std::string Row(int row) const { return Screen.RowGlyphs(row); }
