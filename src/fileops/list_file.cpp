@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "fileops/file_commands.h"
 #include "fileops/host_path.h"
 #include "platform/cp437.h"
@@ -17,15 +15,6 @@ std::string ListLines(const Trov& app) {
     return lines;
 }
 
-// Only a plain file that may be written is replaced: never a read-only file,
-// nor a fifo or device that would block or swallow the list.
-bool MayReplace(const FileSystem& files, const std::string& hostPath) {
-    if (!files.Exists(hostPath)) return true;
-    FileDetails details;
-    if (files.IsDirectory(hostPath) || files.Details(hostPath, details) != 0) return false;
-    return (details.Attributes & (Attribute::ReadOnly | Attribute::System)) == 0;
-}
-
 }  // namespace
 
 void MakeListFile(Trov& app) {
@@ -33,8 +22,7 @@ void MakeListFile(Trov& app) {
     if (answer.Abandoned() || answer.Text.empty()) return;
     const FileSystem& files = app.Io.Files;
     std::optional<std::string> path = ResolveTyped(files, answer.Text);
-    if (!path || !MayReplace(files, *path)) return;
-    // A file that cannot be created is simply missing afterwards.
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    if (out) out << ListLines(app);
+    // A read-only file, a link, a fifo or a device is never written; what
+    // cannot be created is simply missing afterwards.
+    if (path) files.ReplaceFile(*path, ListLines(app));
 }

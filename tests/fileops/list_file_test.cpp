@@ -1,3 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "fileops_fixture.h"
 #include "platform/key_codes.h"
 
@@ -67,4 +75,46 @@ TEST(ListFileCommand, NamesAreWrittenAsShownInTheList) {
     Session s(c, Keys({"a", "l", "list", Key::Enter}));
     s.Run();
     EXPECT_EQ(c.Read("list"), "a long ~.mar\r\ncaf\xc3\xa9.txt    \r\n");
+}
+
+// Never opened: a fifo would wait for a reader and a device would swallow
+// the list; a link would carry it to a file elsewhere.
+TEST(ListFileCommand, AFifoADeviceOrALinkIsLeftAlone) {
+    const char* cases[] = {"fifo", "null", "link", "dangling"};
+    for (const char* typed : cases) {
+        Drive c;
+        c.Write("a.b", "");
+        c.Write("other.txt", "keep");
+        ASSERT_EQ(::mkfifo(c.Path("fifo").c_str(), 0644), 0);
+        ASSERT_EQ(::symlink("/dev/null", c.Path("null").c_str()), 0);
+        ASSERT_EQ(::symlink(c.Path("other.txt").c_str(), c.Path("link").c_str()), 0);
+        ASSERT_EQ(::symlink(c.Path("made.txt").c_str(), c.Path("dangling").c_str()), 0);
+        Session s(c, Keys({"a", "l", typed, Key::Enter}));
+        s.Run();
+        EXPECT_EQ(c.Read("other.txt"), "keep") << typed;
+        EXPECT_FALSE(c.Exists("made.txt")) << typed;
+        struct stat info {};
+        EXPECT_EQ(::lstat(c.Path(typed).c_str(), &info), 0) << typed;
+        EXPECT_EQ(S_ISFIFO(info.st_mode), std::string(typed) == "fifo") << typed;
+        EXPECT_EQ(S_ISLNK(info.st_mode), std::string(typed) != "fifo") << typed;
+    }
+}
+
+TEST(ListFileCommand, AListTooLargeForTheDiskKeepsTheOldOne) {
+    Drive c;
+    SmallDisk disk(c, "small", "8k");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    // 300 names take more room than the old list and the free page together,
+    // so even a list written over the old one could not be finished.
+    for (int i = 0; i < 300; ++i) c.Write("f" + std::to_string(i), "");
+    c.Write("small/list.txt", "old list\r\n");
+    c.Write("small/filler", std::string(4096, 'f'));
+    Session s(c, Keys({"a", "l", "small\\list.txt", Key::Enter}));
+    s.Run();
+    EXPECT_EQ(c.Read("small/list.txt"), "old list\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(c.Path("small")))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "list.txt"}));
 }
