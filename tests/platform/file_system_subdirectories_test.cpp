@@ -99,8 +99,6 @@ TEST_F(Subdirectories, PseudoFileSystemsAreSystemDirectories) {
         else ::rmdir(t.At(k.type).c_str());
     }
     if (!mounts.front()->Mounted()) GTEST_SKIP() << mounts.front()->Reason();
-    t.Link("toproc", t.At("proc"));
-    expected.push_back({"toproc", true, true});
     t.Dir("plain");
     std::vector<Seen> seen = List(t.Root());
     auto byName = [](const Seen& a, const Seen& b) { return a.name < b.name; };
@@ -111,6 +109,16 @@ TEST_F(Subdirectories, PseudoFileSystemsAreSystemDirectories) {
         t.Dir("tmpfs/inside");
         EXPECT_EQ(List(t.At("tmpfs")), (std::vector<Seen>{{"inside", false, false}}));
     }
+}
+
+TEST_F(Subdirectories, ALinkToAPseudoFileSystemIsBothLinkAndSystem) {
+    if (!IsProc("/proc")) GTEST_SKIP() << "no proc file system at /proc";
+    t.Link("toproc", "/proc");
+    t.Link("toplain", t.Dir("plain"));
+    std::vector<Seen> seen = List(t.Root());
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.name < b.name; });
+    EXPECT_EQ(seen, (std::vector<Seen>{{"plain", false, false}, {"toplain", true, false},
+                                       {"toproc", true, true}}));
 }
 
 // A drive whose root is itself on proc: everything below is the kernel's.
