@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "archive/archive_commands.h"
 #include "external/shell_commands.h"
 #include "filelist/browse_files.h"
 #include "filelist/read_directory.h"
 #include "fileops/file_commands.h"
-#include "fileops/host_path.h"
 #include "platform/key_codes.h"
 #include "screen/help_panel.h"
 #include "screen/screen_writer.h"
@@ -38,9 +38,13 @@ void HelpCommand(Trov& app) {
 
 void ViewCommand(Trov& app) {
     if (app.List.CurrentFile.empty()) return;
-    ViewFile(app.Con, InCurrentDirectory(app.Io.Files, app.List.CurrentRealName), app.List.CurrentFile,
+    ViewFile(app.Con, app.Io.Files.InCurrentDirectory(app.List.CurrentRealName), app.List.CurrentFile,
              app.Con.NormalColour, app.Con.FiftyLineMode);
     ClearWorkArea(app.Con);
+}
+
+void ArchiveListing(Trov& app) {
+    if (!app.List.CurrentFile.empty()) ViewArchive(app);
 }
 
 // Commands still to come are dispatched and do nothing.
@@ -56,9 +60,9 @@ const Command Commands[] = {
     {'N', FollowUpOnly, Read | Clamp},
     {'C', CopyTagged, ForgetKey | Read | Clamp | Cursor},
     {'M', MoveTagged, ForgetKey | Read | Clamp | Cursor},
-    {'Z', NotYetAvailable, None},
-    {'U', NotYetAvailable, None},
-    {'V', NotYetAvailable, None},
+    {'Z', ZipTagged, Read | Clamp | Cursor},
+    {'U', UnzipHighlighted, Read | Clamp | Cursor},
+    {'V', ArchiveListing, None},
     {'L', MakeListFile, Read | Cursor},
     {'T', NotYetAvailable, None},
     {'W', NotYetAvailable, None},
@@ -81,12 +85,10 @@ void FollowUp(Trov& app, unsigned follow) {
     if (follow & Cursor) ShowCursor(app.Con);
 }
 
-int CommandLetter(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 }  // namespace
 
 void DispatchCommand(Trov& app) {
-    int key = CommandLetter(app.Loop.CommandKey);
+    int key = Key::UpperCase(app.Loop.CommandKey);
     for (const Command& command : Commands) {
         if (command.Key != key) continue;
         command.Run(app);

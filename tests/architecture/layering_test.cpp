@@ -20,9 +20,11 @@ const std::map<std::string, int> Layers = {
 constexpr int FeatureLayer = 3;
 
 // The headers one feature offers the others: copy and move choose their
-// target in the tree, and the tree's commands end by reading the directory.
+// target in the tree, commands end by reading the directory, and an
+// archive's listing is shown in the viewer.
 const std::set<std::string> PublicFeatureHeaders = {"tree/tree_display.h",
-                                                    "filelist/read_directory.h"};
+                                                    "filelist/read_directory.h",
+                                                    "viewer/view_file.h"};
 
 struct Include {
     std::string File;  // relative to src/

@@ -1,0 +1,92 @@
+#include "archive/archive_commands.h"
+
+#include "archive/file_name.h"
+#include "archive/work_list.h"
+#include "filelist/read_directory.h"
+#include "platform/cp437.h"
+#include "screen/input_field.h"
+#include "screen/screen_writer.h"
+#include "viewer/view_file.h"
+
+namespace {
+constexpr int FieldWidth = 60;
+constexpr int ArchiveColumn = 10;
+
+std::string Trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+
+// The field offers the highlighted archive's name without its extension.
+std::string ArchiveField(const Trov& app) {
+    std::string name = app.List.CurrentFile;
+    std::string extension;
+    FILENAME(name, extension, 1);
+    if (extension != "ZIP") return std::string(FieldWidth, ' ');
+    FILENAME(name, extension, 3);
+    return name + std::string(FieldWidth, ' ');
+}
+
+int AskField(Trov& app, std::string_view prompt, std::string& text, int column) {
+    ShowStatus(app.Con, prompt);
+    int exitKey = InputField(app.Con, text, app.ScreenRows(), column, app.Con.NormalColour);
+    HideCursor(app.Con);
+    text = Trimmed(text);
+    return exitKey;
+}
+
+// A file of the user's called PKTMP.LST stays as it is; the command does not run.
+bool WorkListFree(Trov& app) {
+    if (!WorkListTaken(app)) return true;
+    ShowStatus(app.Con, "pktmp.lst exists here: rename it first");
+    BriefPause(app.Con);
+    return false;
+}
+
+std::string HighlightedWord(const Trov& app) { return ShellQuoted(app.List.CurrentRealName); }
+
+void RunZip(Trov& app, const std::string& options, const std::string& archive) {
+    int left = 0;
+    std::string lines = TaggedNameLines(app, left);
+    if (!CreateWorkList(app, lines)) return;
+    ClearScreen(app.Con);
+    app.Io.Shell.RunShell("PKZIP " + Cp437::ToUtf8(options) + " " + Cp437::ToUtf8(archive) + " @" +
+                          WorkListName);
+    DeleteWorkList(app);
+    ClearWorkArea(app.Con);
+    if (left == 0) return;
+    ShowStatus(app.Con, std::to_string(left) + " name(s) with a line break left out");
+    BriefPause(app.Con);
+}
+}  // namespace
+
+void ZipTagged(Trov& app) {
+    std::string archive = ArchiveField(app);
+    if (AskField(app, "archive: ", archive, ArchiveColumn) == 27) return;
+    std::string options(FieldWidth, ' ');
+    int exitKey = AskField(app, "options: ", options, ArchiveColumn);
+    ShowStatus(app.Con, "zipping " + archive + "...");
+    HideCursor(app.Con);
+    if (exitKey == 27 || !WorkListFree(app)) return;
+    RunZip(app, options, archive);
+}
+
+void UnzipHighlighted(Trov& app) {
+    std::string target(FieldWidth, ' ');
+    if (AskField(app, "unzip to: ", target, 11) == 27) return;
+    ShowStatus(app.Con, "unzipping: " + app.List.CurrentFile);
+    HideCursor(app.Con);
+    ClearScreen(app.Con);
+    app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " " + Cp437::ToUtf8(target));
+    ClearWorkArea(app.Con);
+}
+
+// The listing goes into a PKTMP.LST made new beforehand, so the shell's
+// redirection writes into that file and never through a link.
+void ViewArchive(Trov& app) {
+    ShowStatus(app.Con, "viewing archive...");
+    if (!WorkListFree(app) || !CreateWorkList(app, "")) return ReadDirectory(app);
+    app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " /V > " + WorkListName);
+    ViewFile(app.Con, app.Io.Files.InCurrentDirectory(WorkListName), Cp437::Lower(WorkListName),
+             app.Con.NormalColour, app.Con.FiftyLineMode);
+    ClearWorkArea(app.Con);
+    DeleteWorkList(app);
+    ReadDirectory(app);
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "archive/file_name.h"
+#include "platform/key_codes.h"
+#include "session.h"
+
+namespace {
+void Executable(Drive& c, const std::string& relative, const std::string& script) {
+    c.Write(relative, "#!/bin/sh\n" + script);
+    ::chmod(c.Path(relative).c_str(), 0755);
+}
+
+// Archivers first on PATH that note their command line and, for PKZIP, the
+// list file as it was while PKZIP ran; an interpreter that notes each line.
+void RecordingArchivers(Session& s, Drive& c, const std::string& listing = "  listing line\n") {
+    Executable(c, "bin/interpreter",
+               "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/lines\"\nexec /bin/sh \"$@\"\n");
+    s.Shell.Settings.Comspec = c.Path("bin/interpreter");
+    Executable(c, "bin/PKZIP",
+               "for a; do last=$a; done\ncat \"${last#@}\" > \"$(dirname \"$0\")/list\"\n");
+    Executable(c, "bin/PKUNZIP", "printf '" + listing + "'\n");
+    s.Shell.Settings.PathPrefix = c.Path("bin");
+}
+
+TEST(FILENAME, SplitsAtTheFirstDot) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* name_after;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"a.b.c", 1, "a.b.c", "B.C"},
+        {"readme", 1, "readme", ""},
+        {"readme.zip   ", 1, "readme.zip   ", "ZIP"},
+        {"readme.zip", 3, "readme", "-"},
+        {"a.b.c", 3, "a", "-"},
+        {"nodot", 3, "nodot", "-"},
+    };
+    for (const Case& k : cases) {
+        std::string name = k.name;
+        std::string part = "-";
+        FILENAME(name, part, k.mode);
+        EXPECT_EQ(name, k.name_after) << k.name;
+        EXPECT_EQ(part, k.part) << k.name;
+    }
+}
+
+TEST(ZipCommand, OffersTheHighlightedArchivesNameOnly) {
+    for (auto [file, offered] : {std::pair{"README.ZIP", "readme"}, std::pair{"README.TXT", ""}}) {
+        Drive c;
+        c.Write(file, "");
+        Session s(c, Keys({"z", Snap, Key::Esc, Key::Esc}));
+        s.Run();
+        EXPECT_EQ(s.Shot(0).Row(25).substr(9, 10), (offered + std::string(10, ' ')).substr(0, 10));
+        EXPECT_EQ(s.Screen.HandOvers, 0);
+    }
+}
+
+TEST(ZipCommand, WritesTheListAndTheCommandLineAsTyped) {
+    for (auto [options, line] : {std::pair{"-a", "PKZIP -a arch @PKTMP.LST"},
+                                 std::pair{"", "PKZIP  arch @PKTMP.LST"}}) {
+        Drive c;
+        c.Write("A.TXT", "");
+        c.Write("B.TXT", "");
+        c.Write("c.txt", "");
+        Session s(c, Keys({" ", " ", "z", "arch", Key::Enter, options, Key::Enter, Key::Esc}));
+        RecordingArchivers(s, c);
+        s.Run();
+        EXPECT_EQ(c.Read("bin/lines"), std::string(line) + "\n");
+        EXPECT_EQ(c.Read("bin/list"), "a.txt       \r\nb.txt       \r\n");
+        EXPECT_FALSE(c.Exists("PKTMP.LST"));
+        EXPECT_TRUE(s.StatusShown("zipping arch..."));
+    }
+}
+
+TEST(ZipCommand, NamesThatTheFieldCannotFindAreListedAsOnDisk) {
+    Drive c;
+    c.Write("averylongname.markdown", "");
+    c.Write("README.TXT", "");
+    c.Write("readme.txt", "");
+    Session s(c, Keys({"a", "z", "arch", Key::Enter, Key::Enter, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    // readme.txt finds itself; README.TXT would find readme.txt.
+    EXPECT_EQ(c.Read("bin/list"), "averylongname.markdown\r\nREADME.TXT\r\nreadme.txt  \r\n");
+}
+
+TEST(ZipCommand, ANameWithALineBreakIsLeftOutAndSaidSo) {
+    Drive c;
+    c.Write("two\nlines", "");
+    c.Write("z.txt", "");
+    Session s(c, Keys({"a", "z", "arch", Key::Enter, Key::Enter, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("bin/list"), "z.txt       \r\n");
+    EXPECT_TRUE(s.StatusShown("1 name(s) with a line break left out"));
+}
+
+TEST(ZipCommand, AUsersOwnWorkListIsLeftAlone) {
+    Drive c;
+    c.Write("a.txt", "");
+    c.Write("pktmp.lst", "mine");
+    Session s(c, Keys({" ", "z", "arch", Key::Enter, Key::Enter, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("pktmp.lst"), "mine");
+    EXPECT_FALSE(c.Exists("PKTMP.LST"));
+    EXPECT_FALSE(c.Exists("bin/lines"));
+}
+
+TEST(ZipCommand, EscInEitherFieldRunsNothing) {
+    Drive c;
+    c.Write("a.txt", "");
+    Session s(c, Keys({" ", "z", "arch", Key::Esc, "z", "arch", Key::Enter, "-a", Key::Esc, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_FALSE(c.Exists("bin/lines"));
+    EXPECT_FALSE(c.Exists("PKTMP.LST"));
+}
+
+TEST(UnzipCommand, AnEmptyTargetLeavesATrailingBlank) {
+    Drive c;
+    c.Write("arch.zip", "");
+    c.Write("it's.zip", "");
+    Session s(c, Keys({"u", Key::Enter, Key::Down, "u", "out", Key::Enter, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("bin/lines"), "PKUNZIP arch.zip \nPKUNZIP 'it'\\''s.zip' out\n");
+    EXPECT_TRUE(s.StatusShown("unzipping: arch.zip"));
+}
+
+TEST(ViewArchiveCommand, ShowsTheListingAndRemovesTheWorkList) {
+    Drive c;
+    c.Write("arch.zip", "");
+    Session s(c, Keys({"v", Snap, Key::Esc, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("bin/lines"), "PKUNZIP arch.zip /V > PKTMP.LST\n");
+    EXPECT_EQ(s.Shot(0).Row(1).substr(0, 14), "  listing line");
+    EXPECT_FALSE(c.Exists("PKTMP.LST"));
+    EXPECT_EQ(s.Row(2).substr(0, 9), " arch.zip");
+}
+
+TEST(ViewArchiveCommand, AUsersOwnWorkListSurvives) {
+    Drive c;
+    c.Write("arch.zip", "");
+    c.Write("PKTMP.LST", "mine");
+    Session s(c, Keys({"v", Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("PKTMP.LST"), "mine");
+    EXPECT_FALSE(c.Exists("bin/lines"));
+}
+}  // namespace
