@@ -4,6 +4,7 @@
 #include <array>
 
 #include "filelist/entry_format.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "screen/screen_writer.h"
 
@@ -22,10 +23,8 @@ std::array<unsigned char, 12> SortKey(const std::string& displayName) {
     std::array<unsigned char, 12> key;
     key.fill(' ');
     std::size_t length = std::min(displayName.size(), key.size());
-    for (std::size_t i = 0; i < length; ++i) {
-        auto c = static_cast<unsigned char>(displayName[i]);
-        key[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-    }
+    for (std::size_t i = 0; i < length; ++i)
+        key[i] = static_cast<unsigned char>(AsciiUpper(displayName[i]));
     return key;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace Cp437 {
 namespace {
 constexpr std::array<char32_t, 256> Glyphs = {
@@ -108,15 +110,13 @@ std::string ToUtf8(std::string_view cp437Text) {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = AsciiLower(c);
     return out;
 }
 
 std::string Upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = AsciiUpper(c);
     return out;
 }
 }  // namespace Cp437

@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 
@@ -17,10 +18,9 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 8> AccentedCapital
 
 char Lowered(char c) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte - 'A' + 'a');
     for (auto [capital, small] : AccentedCapitals)
         if (byte == capital) return static_cast<char>(small);
-    return c;
+    return AsciiLower(c);
 }
 
 // Too long a name keeps its start, a '~' where it was cut and up to three

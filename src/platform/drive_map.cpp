@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/ascii_case.h"
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
 
@@ -19,8 +20,7 @@ std::string_view Stripped(std::string_view text) {
 char LetterOf(std::string_view text) {
     text = Stripped(text);
     if (text.size() != 1) return 0;
-    char c = text[0];
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    char c = AsciiUpper(text[0]);
     return c >= 'A' && c <= 'Z' ? c : 0;
 }
 

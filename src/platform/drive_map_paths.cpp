@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "platform/ascii_case.h"
 #include "platform/drive_map.h"
 
 namespace HostPath {
@@ -59,8 +60,7 @@ std::optional<std::string> CanonicalDirectory(const std::string& path) {
 namespace DosPath {
 char DriveOf(std::string_view typed) {
     if (typed.size() < 2 || typed[1] != ':') return 0;
-    char c = typed[0];
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    char c = AsciiUpper(typed[0]);
     return c >= 'A' && c <= 'Z' ? c : 0;
 }
 

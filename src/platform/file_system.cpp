@@ -5,11 +5,10 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/drive_map.h"
 
 namespace {
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "\" for the root, "\Proj\Src" below it.
 std::string DosDirectory(const std::string& hostPath, const std::string& root) {
     std::string below = HostPath::Below(hostPath, root);
@@ -32,7 +31,7 @@ bool IsHostDirectory(const std::string& path) {
 
 FileSystem::FileSystem(std::vector<DriveRoot> drives, const std::string& startDir) {
     for (auto& root : drives) {
-        root.Letter = UpperLetter(root.Letter);
+        root.Letter = AsciiUpper(root.Letter);
         root.HostRoot = HostPath::Trimmed(root.HostRoot);
         drives_.push_back({root, root.HostRoot});
         roots_.push_back(root);
@@ -60,7 +59,7 @@ bool FileSystem::HasDrive(char letter) const { return letter != 0 && FindDrive(l
 char FileSystem::CurrentDrive() const { return current_; }
 
 const FileSystem::Drive* FileSystem::FindDrive(char letter) const {
-    char wanted = letter == 0 ? current_ : UpperLetter(letter);
+    char wanted = letter == 0 ? current_ : AsciiUpper(letter);
     for (const auto& drive : drives_)
         if (drive.Root.Letter == wanted) return &drive;
     return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/key_codes.h"
 
+#include "platform/ascii_case.h"
+
 namespace Key {
 namespace {
 // PC scan codes of the letters A..Z.
@@ -8,8 +10,10 @@ constexpr int LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
 }  // namespace
 
 int AltLetter(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = AsciiUpper(letter);
     if (letter < 'A' || letter > 'Z') return 0;
     return -LetterScanCodes[letter - 'A'];
 }
+
+int UpperCase(int key) { return key > 0 && key < 128 ? AsciiUpper(static_cast<char>(key)) : key; }
 }  // namespace Key

@@ -28,6 +28,8 @@ constexpr int AltR = -19;
 
 // Minus the PC scan code of Alt and the letter, or 0 for a byte that is no letter.
 int AltLetter(char letter);
+// A key of a small ASCII letter as the key of its capital; any other key as it is.
+int UpperCase(int key);
 
 constexpr int Function(int n) { return -(58 + n); }  // F1..F10
 }  // namespace Key

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/open_file.h"
 #include "viewer/byte_scan.h"
 
@@ -17,7 +18,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 bool SameByte(char p, char b) {
     if (p == '?') return true;
-    if (IsLetter(p)) return (b | 0x20) == (p | 0x20);
+    if (IsLetter(p)) return AsciiLower(b) == AsciiLower(p);
     return p == b;
 }
 
@@ -27,7 +28,7 @@ int Commonness(char c) {
     constexpr std::string_view ByFrequency = "zqjxkvbpygfwmucldrhsnioate";
     if (c == ' ') return 40;
     if (c == '\n' || c == '\r') return 20;
-    if (IsLetter(c)) return 10 + static_cast<int>(ByFrequency.find(static_cast<char>(c | 0x20)));
+    if (IsLetter(c)) return 10 + static_cast<int>(ByFrequency.find(AsciiLower(c)));
     if (c >= '0' && c <= '9') return 12;
     if (c > ' ' && c < 127) return 10;
     return 0;
@@ -58,9 +59,8 @@ std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
     if (pattern.size() > bytes.size()) return std::string_view::npos;
     std::size_t lead = RarestByte(pattern);
     if (lead == std::string_view::npos) return 0;
-    char c = pattern[lead];
-    char lower = IsLetter(c) ? static_cast<char>(c | 0x20) : c;
-    char upper = IsLetter(c) ? static_cast<char>(c & ~0x20) : c;
+    char lower = AsciiLower(pattern[lead]);
+    char upper = AsciiUpper(pattern[lead]);
     std::size_t last = bytes.size() - pattern.size();  // last possible match start
     std::size_t from = lead;
     while (from <= last + lead) {

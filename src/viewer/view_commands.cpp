@@ -116,7 +116,7 @@ void ShowHelpLine(ViewerRun& run) {
 }
 
 void ActOnKey(ViewerRun& run, int key) {
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    key = Key::UpperCase(key);
     for (const ViewCommand& command : Commands) {
         if (command.Key == key) {
             command.Act(run);
