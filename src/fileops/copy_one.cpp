@@ -5,8 +5,8 @@
 
 #include "fileops/copy_progress.h"
 #include "fileops/dos_error.h"
-#include "fileops/host_path.h"
 #include "platform/cp437.h"
+#include "platform/drive_map.h"
 #include "screen/input_field.h"
 #include "screen/screen_writer.h"
 
@@ -14,9 +14,9 @@ namespace {
 
 // The host directory a target names: it must be a directory, or a drive.
 int TargetDirectory(const FileSystem& files, const std::string& target, std::string& hostDir) {
-    char drive = TypedDrive(target);
+    char drive = DosPath::DriveOf(target);
     if (drive != 0 && !files.HasDrive(drive)) return DosError::InvalidDrive;
-    std::optional<std::string> host = ResolveTyped(files, target);
+    std::optional<std::string> host = files.ResolveTyped(target);
     if (!host || !files.IsDirectory(*host)) return DosError::PathNotFound;
     hostDir = *host;
     return 0;
@@ -62,7 +62,7 @@ void AppendBackslash(std::string& target) {
 void CopyOne(Trov& app, const FileEntry& entry, CopyRun& run) {
     AppendBackslash(run.Target);
     run.Declined = run.OntoItself = false;
-    run.Source = InCurrentDirectory(app.Io.Files, entry.RealName);
+    run.Source = app.Io.Files.InCurrentDirectory(entry.RealName);
     run.Failure = FindTarget(app.Io.Files, run);
     if (run.Failure != 0) {
         run.Declined = true;
@@ -70,7 +70,7 @@ void CopyOne(Trov& app, const FileEntry& entry, CopyRun& run) {
     }
     std::string name = EntryName(entry);
     std::string targetName = run.Target + name;
-    std::string targetHost = HostJoin(run.TargetHost, entry.RealName);
+    std::string targetHost = HostPath::Join(run.TargetHost, entry.RealName);
     if (!MayWrite(app, run, targetHost, targetName)) {
         run.Declined = true;
         return;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "fileops/file_commands.h"
-#include "fileops/host_path.h"
+#include "platform/drive_map.h"
 #include "screen/input_field.h"
 
 namespace {
@@ -13,7 +13,7 @@ void DeleteTagged(Trov& app) {
     for (const FileEntry& entry : app.List.FileList) {
         // A file that is gone already, or that the system keeps (read-only),
         // simply stays as the next reading shows it.
-        if (IsTagged(entry)) files.DeleteFile(InCurrentDirectory(files, entry.RealName));
+        if (IsTagged(entry)) files.DeleteFile(files.InCurrentDirectory(entry.RealName));
     }
 }
 
@@ -22,10 +22,10 @@ void RenameHighlighted(Trov& app) {
     if (answer.Abandoned() || answer.Text.empty() || app.List.CurrentRealName.empty()) return;
     const FileSystem& files = app.Io.Files;
     // A rename moves a file within its drive, never onto another one.
-    char drive = TypedDrive(answer.Text);
+    char drive = DosPath::DriveOf(answer.Text);
     if (drive != 0 && drive != files.CurrentDrive()) return;
-    std::optional<std::string> to = ResolveTyped(files, answer.Text);
+    std::optional<std::string> to = files.ResolveTyped(answer.Text);
     if (!to) return;
     // Refused, like every failure here, silently: the list shows the old name.
-    files.RenameFile(InCurrentDirectory(files, app.List.CurrentRealName), *to);
+    files.RenameFile(files.InCurrentDirectory(app.List.CurrentRealName), *to);
 }

@@ -1,5 +1,4 @@
 #include "fileops/file_commands.h"
-#include "fileops/host_path.h"
 #include "platform/cp437.h"
 #include "screen/input_field.h"
 
@@ -21,7 +20,7 @@ void MakeListFile(Trov& app) {
     PromptAnswer answer = AskOnStatusLine(app.Con, "list file: ", "", ListNameWidth);
     if (answer.Abandoned() || answer.Text.empty()) return;
     const FileSystem& files = app.Io.Files;
-    std::optional<std::string> path = ResolveTyped(files, answer.Text);
+    std::optional<std::string> path = files.ResolveTyped(answer.Text);
     // A read-only file, a link, a fifo or a device is never written; what
     // cannot be created is simply missing afterwards.
     if (path) files.ReplaceFile(*path, ListLines(app));

@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// Host path helpers shared by the drive map and the file system adapter.
+// Path helpers of the drive map, the file system adapter and the commands
+// that name files.
 // Host paths here are absolute and use '/'; DOS paths use '\' and '/'.
 namespace HostPath {
 // "/a//b/" becomes "/a/b"; "/" stays "/".

@@ -94,6 +94,11 @@ public:
     // makes that drive current; the process follows. A failure changes nothing.
     int ChangeDirectory(std::string_view typed);
 
+    // Resolve for a path the user typed on the screen, in code page 437.
+    std::optional<std::string> ResolveTyped(std::string_view typed) const;
+    // The host path of a file of the current directory, by its name on disk.
+    std::string InCurrentDirectory(std::string_view realName) const;
+
     // One pass over a directory: every entry except "." and "..".
     int ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const;
     int Details(const std::string& hostPath, FileDetails& details) const;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/ascii_case.h"
+#include "platform/cp437.h"
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
 
@@ -86,4 +87,12 @@ std::optional<std::string> FileSystem::Resolve(std::string_view typed) const {
         parts.push_back(match.value_or(part));
     }
     return Assemble(root, parts);
+}
+
+std::optional<std::string> FileSystem::ResolveTyped(std::string_view typed) const {
+    return Resolve(Cp437::ToUtf8(typed));
+}
+
+std::string FileSystem::InCurrentDirectory(std::string_view realName) const {
+    return HostPath::Join(HostCurrentDirectory(), realName);
 }

@@ -146,6 +146,23 @@ TEST_F(Paths, DosPathOfAHostPath) {
     EXPECT_EQ(fs.DosPathOf(C() + "x"), "");  // a longer name is not below the root
 }
 
+// Typed text is code page 437: 0x82 is the e acute the host spells in UTF-8.
+TEST_F(Paths, TypedPathsAreCodePage437) {
+    t.Write("C/Proj/R\xC3\xA9sum\xC3\xA9.txt", "cv");
+    EXPECT_EQ(fs.ResolveTyped("r\x82sum\x82.TXT"), C("Proj/R\xC3\xA9sum\xC3\xA9.txt"));
+    EXPECT_EQ(fs.ResolveTyped("d:\\data\\\x82t\x82"), D("Data/\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(fs.ResolveTyped("q:\\\x82"), std::nullopt);
+}
+
+TEST_F(Paths, FilesOfTheCurrentDirectoryByTheirNamesOnDisk) {
+    EXPECT_EQ(fs.InCurrentDirectory("readme.TXT"), C("Proj/readme.TXT"));
+    EXPECT_EQ(fs.InCurrentDirectory("a\\b"), C("Proj/a\\b"));  // a backslash is part of a host name
+    ASSERT_EQ(fs.ChangeDirectory("d:\\"), 0);
+    EXPECT_EQ(fs.InCurrentDirectory("x.txt"), D("x.txt"));
+    FileSystem atHostRoot{{{'Z', "/"}}, "/"};
+    EXPECT_EQ(atHostRoot.InCurrentDirectory("etc"), "/etc");
+}
+
 TEST(DriveChoice, TheLongestRootWinsAndOutsideMeansTheFirstRoot) {
     TempTree t;
     t.Dir("c/Proj/Src");
