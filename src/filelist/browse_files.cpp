@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "filelist/pick_list.h"
 #include "platform/key_codes.h"
+#include "screen/pick_list.h"
 #include "screen/screen_writer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // a highlight moved by the arrow keys, any other key ends the pick.
 struct PickLayout {
     std::uint8_t NormalColour;
-    std::uint8_t HighlightColour;
+    std::uint8_t BarColour;
     int Rows;
     int Columns;
     int Gap;

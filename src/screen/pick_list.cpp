@@ -1,4 +1,4 @@
-#include "filelist/pick_list.h"
+#include "screen/pick_list.h"
 
 #include <algorithm>
 #include <string>
@@ -31,7 +31,7 @@ void DrawPage(Console& con, const Picker& p) {
             continue;
         }
         std::string_view text = p.Item(index).substr(0, static_cast<std::size_t>(p.Width));
-        VPRINT(con, text, row, column, index == p.Highlight ? l.HighlightColour : l.NormalColour);
+        VPRINT(con, text, row, column, index == p.Highlight ? l.BarColour : l.NormalColour);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "filelist/pick_list.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_keyboard.h"
+#include "screen/pick_list.h"
 #include "screen/screen_writer.h"
 
 namespace {
