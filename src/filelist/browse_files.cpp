@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
+#include "screen/layout.h"
 #include "screen/pick_list.h"
 #include "screen/screen_writer.h"
 
@@ -15,7 +16,7 @@ void ToggleTag(FileEntry& entry) { entry.Text[0] = entry.Text[0] == ' ' ? TagMar
 void BrowseFiles(Trov& app) {
     HideCursor(app.Con);
     app.List.CursorIndex = std::clamp(app.List.CursorIndex, 1, std::max(app.List.FileCount(), 1));
-    int rows = app.Con.FiftyLineMode ? 47 : 23;
+    int rows = app.Con.FiftyLineMode ? Layout::FiftyLineListRows : Layout::ListRows;
     PickLayout layout{app.Con.NormalColour, BarColour, rows, 1, 0, 2, 1};
     auto item = [&app](int i) -> std::string_view { return app.List.FileList[i - 1].Text; };
     for (;;) {

@@ -6,11 +6,10 @@
 #include "filelist/entry_format.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "screen/layout.h"
 #include "screen/screen_writer.h"
 
 namespace {
-
-constexpr std::size_t ScreenColumns = 80;
 
 // Files sort by their 12-character upper-case shown names, byte by byte;
 // equal shown names keep a fixed order by their real names.
@@ -53,14 +52,14 @@ void NoteCurrentDirectory(Trov& app) {
     app.List.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
     app.List.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.List.CurrentDir));
     FollowInTree(app);
-    VPRINT(app.Con, std::string(ScreenColumns, ' '), 1, 1, app.Con.NormalColour);
+    VPRINT(app.Con, std::string(Layout::ScreenColumns, ' '), 1, 1, app.Con.NormalColour);
     DrawHeaderLine(app);
 }
 
 void ShowNoFiles(Trov& app) {
     app.List.NoFiles = true;
     app.List.FileList.clear();
-    ClearBox(app.Con, 2, 1, app.ScreenRows(), 46, app.Con.NormalColour);
+    ClearBox(app.Con, 2, 1, app.ScreenRows(), Layout::ListColumns, app.Con.NormalColour);
     VPRINT(app.Con, "no files", 2, 2, app.Con.NormalColour);
 }
 
@@ -76,7 +75,7 @@ void ShowSummary(Trov& app, std::uint64_t bytes, std::uint64_t onDisk) {
 
 void DrawHeaderLine(Trov& app) {
     std::string_view header = app.List.HeaderLine;
-    VPRINT(app.Con, header.substr(0, ScreenColumns), 1, 1, app.Con.NormalColour);
+    VPRINT(app.Con, header.substr(0, Layout::ScreenColumns), 1, 1, app.Con.NormalColour);
 }
 
 void ReadDirectory(Trov& app) {

@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/layout.h"
 
 // The screen and keyboard with the colours and layout every drawing uses.
 struct Console {
@@ -18,5 +19,5 @@ struct Console {
     // Sees every StatusLine message; tests log them.
     std::function<void(std::string_view)> StatusObserver;
 
-    int ScreenRows() const { return FiftyLineMode ? 50 : 25; }
+    int ScreenRows() const { return FiftyLineMode ? Layout::FiftyLineRows : Layout::ScreenRows; }
 };

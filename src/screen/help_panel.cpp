@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "screen/layout.h"
 #include "screen/screen_writer.h"
 
 namespace {
 
-constexpr int PanelColumn = 47;
 constexpr int FirstCommandLine = 1;
 constexpr int LastCommandLine = 19;
 
@@ -39,7 +39,7 @@ constexpr std::string_view HelpLines[] = {
 void HighlightLetters(Console& con, std::string_view line, int row) {
     for (std::size_t i = 0; i < line.size(); ++i)
         if (line[i] >= 'A' && line[i] <= 'Z')
-            VPRINT(con, line.substr(i, 1), row, PanelColumn - 1 + static_cast<int>(i) + 1,
+            VPRINT(con, line.substr(i, 1), row, Layout::PanelColumn + static_cast<int>(i),
                    con.HilightColour);
 }
 
@@ -49,7 +49,7 @@ void HelpPanel(Console& con) {
     int row = 1;
     for (int i = 0; i < static_cast<int>(std::size(HelpLines)); ++i) {
         ++row;
-        VPRINT(con, HelpLines[i], row, PanelColumn, con.NormalColour);
+        VPRINT(con, HelpLines[i], row, Layout::PanelColumn, con.NormalColour);
         if (i >= FirstCommandLine && i <= LastCommandLine) HighlightLetters(con, HelpLines[i], row);
     }
 }

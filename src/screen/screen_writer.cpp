@@ -1,9 +1,9 @@
 #include "screen/screen_writer.h"
 
 #include "platform/clock.h"
+#include "screen/layout.h"
 
 namespace {
-constexpr int ScreenColumns = 80;
 constexpr int PauseTicks = 18;
 }  // namespace
 
@@ -16,17 +16,19 @@ void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8
 }
 
 void ClearStatus(Console& con) {
-    VPRINT(con, std::string(ScreenColumns, ' '), con.ScreenRows(), 1, con.NormalColour);
+    VPRINT(con, std::string(Layout::ScreenColumns, ' '), con.ScreenRows(), 1, con.NormalColour);
 }
 
 void ShowStatus(Console& con, std::string_view text) {
     ClearStatus(con);
     // A long message stays in its row rather than running into the next.
-    VPRINT(con, text.substr(0, ScreenColumns), con.ScreenRows(), 1, con.NormalColour);
+    VPRINT(con, text.substr(0, Layout::ScreenColumns), con.ScreenRows(), 1, con.NormalColour);
     if (con.StatusObserver) con.StatusObserver(text);
 }
 
-void ClearWorkArea(Console& con) { ClearBox(con, 1, 1, con.ScreenRows(), 80, con.NormalColour); }
+void ClearWorkArea(Console& con) {
+    ClearBox(con, 1, 1, con.ScreenRows(), Layout::ScreenColumns, con.NormalColour);
+}
 
 std::string PadCut(std::string_view text, int width) {
     if (width <= 0) return {};

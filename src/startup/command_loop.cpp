@@ -6,6 +6,7 @@
 #include "filelist/read_directory.h"
 #include "platform/key_codes.h"
 #include "screen/help_panel.h"
+#include "screen/layout.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -23,7 +24,7 @@ void EmptyDirectoryPass(Trov& app) {
 }
 
 void DrawHeaderRow(Trov& app) {
-    VPRINT(app.Con, std::string(78, ' '), 1, 2, app.Con.NormalColour);
+    VPRINT(app.Con, std::string(Layout::HeaderBlanks, ' '), 1, 2, app.Con.NormalColour);
     DrawHeaderLine(app);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "filelist/read_directory.h"
+#include "screen/layout.h"
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
 #include "startup/command_loop.h"
@@ -17,7 +18,7 @@ constexpr std::string_view BannerLines[] = {
 };
 
 void ChooseLayout(Trov& app) {
-    app.Con.FiftyLineMode = app.Io.Display.Rows() == 50 && !app.HasSwitch("/V");
+    app.Con.FiftyLineMode = app.Io.Display.Rows() == Layout::FiftyLineRows && !app.HasSwitch("/V");
 }
 
 void ChooseColours(Trov& app, bool noColour) {
@@ -72,7 +73,7 @@ void ViewNamedFile(Trov& app) {
 }
 
 void RunFileManager(Trov& app) {
-    ClearBox(app.Con, 1, 1, app.ScreenRows(), 80, app.Con.NormalColour);
+    ClearBox(app.Con, 1, 1, app.ScreenRows(), Layout::ScreenColumns, app.Con.NormalColour);
     ReadDirectory(app);
     app.List.CursorIndex = 1;
     CommandLoop(app);

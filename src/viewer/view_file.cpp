@@ -2,13 +2,12 @@
 
 #include "platform/key_codes.h"
 #include "screen/input_field.h"
+#include "screen/layout.h"
 #include "screen/screen_writer.h"
 #include "viewer/bookmark.h"
 #include "viewer/view_run.h"
 
 namespace {
-
-constexpr int ScreenColumns = 80;
 
 void AskAboutBookmark(ViewerRun& run) {
     std::string field = ReadBookmarkField(run.HostPath);
@@ -64,7 +63,7 @@ void ViewFile(Console& con, const std::string& hostPath, std::string_view shownN
     ViewerRun run(viewCon, hostPath, shownName);
     run.State.Colour = normalColour;
     run.State.BottomRow = viewCon.ScreenRows() - 1;
-    run.State.RightColumn = ScreenColumns;
+    run.State.RightColumn = Layout::ScreenColumns;
     HideCursor(run.Con);
     if (!FileIsThere(hostPath)) return;
     AskAboutBookmark(run);
