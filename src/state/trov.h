@@ -23,6 +23,9 @@ struct LoopState {
 struct EditorSettings {
     std::string EditorName = "EDIT";
     std::string EditorSwitches;
+    // Configuration files whose editor settings were ignored as untrusted;
+    // the user is told about each one once a run.
+    std::vector<std::string> UntrustedTold;
 };
 
 // One directory of the drive's tree: its box-drawn line as shown, 35
