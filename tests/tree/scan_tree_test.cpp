@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "session.h"
+#include "tree/scan_tree.h"
+#include "tree_fixture.h"
+
+namespace {
+
+// ScanTree alone on a temporary drive, without the command loop.
+struct ScanTreeTest : ::testing::Test {
+    Drive c{"C"};
+    std::unique_ptr<Session> s;
+
+    const std::vector<TreeEntry>& Scan() {
+        s = std::make_unique<Session>(c, std::vector<int>{});
+        ScanTree(s->App);
+        return s->App.Tree.Tree;
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const TreeEntry& e : s->App.Tree.Tree) rows.push_back(TreeRow(e));
+        return rows;
+    }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (const TreeEntry& e : s->App.Tree.Tree) paths.push_back(e.TreePath);
+        return paths;
+    }
+    std::string LineOf(const std::string& path) const {
+        for (const TreeEntry& e : s->App.Tree.Tree)
+            if (e.TreePath == path) return e.TreeLine;
+        ADD_FAILURE() << "no line for " << path;
+        return std::string(TreeLineWidth, ' ');
+    }
+    bool HasPath(const std::string& path) const {
+        for (const TreeEntry& e : s->App.Tree.Tree)
+            if (e.TreePath == path) return true;
+        return false;
+    }
+};
+
+std::string Connector(bool last) { return last ? "└───" : "├───"; }
+
+// A pseudo file system mounted on a directory for one test; needs root.
+class PseudoMount {
+public:
+    PseudoMount(const std::string& dir, const char* type) : dir_(dir) {
+        if (::mount(type, dir.c_str(), type, 0, nullptr) == 0) mounted_ = true;
+        else reason_ = std::string("cannot mount ") + type + ": " + std::strerror(errno);
+    }
+    ~PseudoMount() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    PseudoMount(const PseudoMount&) = delete;
+    PseudoMount& operator=(const PseudoMount&) = delete;
+    bool Mounted() const { return mounted_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
+}  // namespace
+
+TEST_F(ScanTreeTest, ExampleTreeInTheFileSystemsOrder) {
+    for (const char* dir : {"DOS", "UTIL", "UTIL/ZIP", "UTIL/ARC", "WORK"}) c.MakeDir(dir);
+    Scan();
+    std::vector<std::string> top = HostOrder(c.Root());
+    std::vector<std::string> inUtil = HostOrder(c.Path("UTIL"));
+    ASSERT_EQ(top.size(), 3u);
+    ASSERT_EQ(inUtil.size(), 2u);
+    std::vector<std::string> expected{"c:\\|"};
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        bool last = i + 1 == top.size();
+        expected.push_back(Connector(last) + Cp437::Lower(top[i]) + "|C:\\" + top[i]);
+        if (top[i] != "UTIL") continue;
+        for (std::size_t k = 0; k < inUtil.size(); ++k)
+            expected.push_back((last ? "    " : "│   ") + Connector(k + 1 == inUtil.size()) +
+                               Cp437::Lower(inUtil[k]) + "|C:\\UTIL\\" + inUtil[k]);
+    }
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(s->App.Tree.TreeIndex, 1);
+    EXPECT_TRUE(s->StatusShown("reading tree..."));
+    EXPECT_EQ(s->StatusLog.back(), "reading tree...");  // a whole tree needs no word
+}
+
+TEST_F(ScanTreeTest, DriveWithoutSubdirectoriesIsTheRootLineAlone) {
+    c.Write("readme.txt", "a file is not a directory");
+    Scan();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"c:\\|"});
+}
+
+TEST_F(ScanTreeTest, DeepTreeDrawsItsBarsTrue) {
+    for (const char* dir : {"a/b/c", "a/b/d", "a/e/f", "g/h/i/j", "g/h/k", "g/l"}) c.MakeDir(dir);
+    const std::vector<TreeEntry>& tree = Scan();
+    EXPECT_EQ(tree.size(), 13u);
+    ExpectTrueBoxLines(tree);
+}
+
+TEST_F(ScanTreeTest, OneSubdirectoryIsDrawnAsTheLast) {
+    c.MakeDir("only/one");
+    Scan();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "└───only|C:\\only",
+                                                "    └───one|C:\\only\\one"}));
+}
+
+TEST_F(ScanTreeTest, HiddenDirectoriesAreIn) {
+    c.MakeDir(".config/app");
+    Scan();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "└───.config|C:\\.config",
+                                                "    └───app|C:\\.config\\app"}));
+}
+
+TEST_F(ScanTreeTest, LinksToDirectoriesAreShownButNotEntered) {
+    c.MakeDir("real/sub");
+    ASSERT_EQ(::symlink(c.Path("real").c_str(), c.Path("link").c_str()), 0);
+    ASSERT_EQ(::symlink(".", c.Path("real/loop").c_str()), 0);  // a loop back to itself
+    ASSERT_EQ(::symlink("missing", c.Path("dangling").c_str()), 0);
+    c.Write("file.txt", "");
+    ASSERT_EQ(::symlink("file.txt", c.Path("tofile").c_str()), 0);
+    const std::vector<TreeEntry>& tree = Scan();
+    EXPECT_TRUE(HasPath("C:\\link"));
+    EXPECT_TRUE(HasPath("C:\\real\\sub"));
+    EXPECT_TRUE(HasPath("C:\\real\\loop"));
+    EXPECT_EQ(tree.size(), 5u) << "only root, link, real, real\\sub and real\\loop";
+    ExpectTrueBoxLines(tree);
+}
+
+TEST_F(ScanTreeTest, SystemDirectoriesAreLeftOut) {
+    c.MakeDir("proc");
+    c.MakeDir("home/ann");
+    PseudoMount proc(c.Path("proc"), "proc");
+    if (!proc.Mounted()) GTEST_SKIP() << proc.Reason();
+    Scan();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "└───home|C:\\home",
+                                                "    └───ann|C:\\home\\ann"}));
+}
+
+TEST_F(ScanTreeTest, DirectoryThatCannotBeListedIsALeaf) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
+    c.MakeDir("locked/inside");
+    c.MakeDir("open/inside");
+    c.SetMode("locked", 0);
+    Scan();
+    EXPECT_TRUE(HasPath("C:\\locked"));
+    EXPECT_FALSE(HasPath("C:\\locked\\inside"));
+    EXPECT_TRUE(HasPath("C:\\open\\inside"));
+}
+
+TEST_F(ScanTreeTest, LongNamesCutInTheLineAndWholeInThePath) {
+    c.MakeDir("Proj/a/b/c/d/LongNameHere");
+    c.MakeDir("Proj/averylongname.markdown");
+    Scan();
+    EXPECT_TRUE(HasPath("C:\\Proj\\a\\b\\c\\d\\LongNameHere"));
+    EXPECT_EQ(LineOf("C:\\Proj\\a\\b\\c\\d\\LongNameHere").substr(24), "longnameher");
+    EXPECT_EQ(LineOf("C:\\Proj").substr(0, 8), Cp437::FromUtf8("└───proj"));
+    EXPECT_EQ(LineOf("C:\\Proj\\averylongname.markdown").substr(8, 12), "averylo~.mar");
+    EXPECT_EQ(s->App.Tree.Tree.size(), 8u);
+    ExpectTrueBoxLines(s->App.Tree.Tree);
+}
+
+TEST_F(ScanTreeTest, DirectoryWhoseSubdirectoryPathsWouldNotFitIsALeaf) {
+    std::string outer(40, 'o'), inner(30, 'i');
+    c.MakeDir(outer + "/" + inner + "/" + std::string(10, 'x'));  // C:\o...\i...\x... is 85 long
+    c.MakeDir(outer + "/" + inner + "/y");
+    c.MakeDir(outer + "/fits");
+    Scan();
+    std::vector<std::string> expected{"", "C:\\" + outer};
+    for (const std::string& name : HostOrder(c.Path(outer)))
+        expected.push_back("C:\\" + outer + "\\" + name);
+    EXPECT_EQ(Paths(), expected);
+    EXPECT_EQ(expected.size(), 4u);
+}
+
+TEST_F(ScanTreeTest, TreeTooDeepForTheTableLosesItsDeepestLevels) {
+    MakeUniformTree(c.Root(), 7, 4);  // 2,800 directories: 7, 49, 343 and 2,401 a level
+    const std::vector<TreeEntry>& tree = Scan();
+    EXPECT_EQ(tree.size(), 1u + 7 + 49);
+    std::vector<int> perLevel(5, 0);
+    for (const TreeEntry& e : tree) ++perLevel[static_cast<std::size_t>(DepthOf(e))];
+    EXPECT_EQ(perLevel, (std::vector<int>{1, 7, 49, 0, 0}));
+    ExpectTrueBoxLines(tree);
+    EXPECT_TRUE(s->StatusShown("tree shortened to 2 levels"));
+    // Levels complete: every directory of the first two levels is there.
+    for (const std::string& top : HostOrder(c.Root()))
+        for (const std::string& below : HostOrder(c.Path(top)))
+            EXPECT_TRUE(HasPath("C:\\" + top + "\\" + below)) << top << "/" << below;
+}
+
+TEST_F(ScanTreeTest, TooManyRootDirectoriesKeepTheFirstInTheFileSystemsOrder) {
+    for (int i = 0; i < 300; ++i) c.MakeDir("dir" + std::to_string(i) + "/below");
+    const std::vector<TreeEntry>& tree = Scan();
+    ASSERT_EQ(tree.size(), static_cast<std::size_t>(MaxTreeLines));
+    std::vector<std::string> order = HostOrder(c.Root());
+    for (std::size_t i = 1; i < tree.size(); ++i) EXPECT_EQ(tree[i].TreePath, "C:\\" + order[i - 1]);
+    ExpectTrueBoxLines(tree);
+    EXPECT_TRUE(s->StatusShown("tree shortened to 249 of 300 directories"));
+}
+
+TEST_F(ScanTreeTest, TreeThatFillsTheTableExactlyIsWhole) {
+    for (int i = 0; i < 83; ++i) c.MakeDir("d" + std::to_string(i) + "/a");
+    for (int i = 0; i < 83; ++i) c.MakeDir("d" + std::to_string(i) + "/b");
+    const std::vector<TreeEntry>& tree = Scan();  // 1 + 83 + 166 lines
+    EXPECT_EQ(tree.size(), static_cast<std::size_t>(MaxTreeLines));
+    EXPECT_EQ(s->StatusLog.back(), "reading tree...");
+    ExpectTrueBoxLines(tree);
+}
+
+TEST_F(ScanTreeTest, ScanningTwiceGivesTheSameTable) {
+    for (const char* dir : {"Alpha/Beta/Gamma", "Alpha/Delta", "averylongname.markdown/x", "z"})
+        c.MakeDir(dir);
+    Scan();
+    std::vector<TreeEntry> first = s->App.Tree.Tree;
+    s->App.Tree.TreeIndex = 3;
+    ScanTree(s->App);
+    ASSERT_EQ(s->App.Tree.Tree.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(s->App.Tree.Tree[i].TreeLine, first[i].TreeLine);
+        EXPECT_EQ(s->App.Tree.Tree[i].TreePath, first[i].TreePath);
+    }
+    EXPECT_EQ(s->App.Tree.TreeIndex, 1);
+}
