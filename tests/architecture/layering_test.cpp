@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,8 +31,19 @@ struct Include {
     std::string Target;
 };
 
+// The file a line includes with quotes, or empty.
+std::string QuotedInclude(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return {};
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+    std::size_t open = line.find_first_not_of(" \t", at + 7);
+    if (open == std::string::npos || line[open] != '"') return {};
+    std::size_t close = line.find('"', open + 1);
+    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
 std::vector<Include> ProjectIncludes(const fs::path& root) {
-    const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Include> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         std::string ext = entry.path().extension().string();
@@ -41,9 +51,8 @@ std::vector<Include> ProjectIncludes(const fs::path& root) {
         std::ifstream in(entry.path());
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) {
-            std::smatch match;
-            if (std::regex_search(text, match, quoted))
-                found.push_back({fs::relative(entry.path(), root).string(), number, match[1]});
+            std::string target = QuotedInclude(text);
+            if (!target.empty()) found.push_back({fs::relative(entry.path(), root).string(), number, target});
         }
     }
     return found;
@@ -76,6 +85,13 @@ TEST(Layering, EveryIncludePointsDownTheLayers) {
         EXPECT_TRUE(why.empty()) << include.File << ":" << include.Line << " includes "
                                  << include.Target << ": " << why;
     }
+}
+
+TEST(Layering, IncludeLinesAreReadAsTheCompilerReadsThem) {
+    EXPECT_EQ(QuotedInclude("#include \"state/trov.h\""), "state/trov.h");
+    EXPECT_EQ(QuotedInclude("  #  include \"a/b.h\"  // why"), "a/b.h");
+    EXPECT_EQ(QuotedInclude("#include <vector>"), "");
+    EXPECT_EQ(QuotedInclude("// #include \"x/y.h\""), "");
 }
 
 TEST(Layering, TheRuleItselfTellsUpSidewaysAndDown) {
