@@ -4,8 +4,10 @@
 
 #include "fileops/copy_one.h"
 #include "fileops/file_commands.h"
+#include "platform/cp437.h"
 #include "screen/input_field.h"
 #include "screen/screen_writer.h"
+#include "tree/tree_display.h"
 
 namespace {
 
@@ -20,9 +22,12 @@ struct Wording {
 constexpr Wording CopyWording{"copy to: ", " file(s) copied", false};
 constexpr Wording MoveWording{"move to: ", " file(s) moved", true};
 
-// An empty answer asks for the target in the directory tree; until the tree
-// can be shown, it chooses nothing.
-std::optional<std::string> ChooseTargetInTree(Trov&) { return std::nullopt; }
+// An empty answer asks for the target in the directory tree.
+std::optional<std::string> ChooseTargetInTree(Trov& app) {
+    int line = TreeDisplay(app, false);
+    if (line <= 0) return std::nullopt;
+    return Cp437::FromUtf8(TreeTarget(app, line));
+}
 
 std::optional<std::string> AskTarget(Trov& app, const Wording& wording) {
     PromptAnswer answer = AskOnStatusLine(app.Con, wording.Prompt, app.Copy.LastTarget, TargetWidth);

@@ -8,16 +8,14 @@
 #include "screen/help_panel.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
+#include "tree/tree_display.h"
 
 namespace {
 
-constexpr int TreeEsc = -1;
-
-// Until a tree can be shown, an empty directory waits for one key and hands
-// it on as the tree display would.
+// A directory without files shows the tree in the list's place; a key that
+// closes it is a command like any other, and Esc there ends the program.
 void EmptyDirectoryPass(Trov& app) {
-    int key = WaitKey(app.Con);
-    app.Loop.CommandKey = key == Key::Esc ? TreeEsc : key;
+    app.Loop.CommandKey = TreeDisplay(app, true);
     ReadDirectory(app);
     if (app.Loop.CommandKey == TreeEsc) app.Loop.CommandKey = Key::Esc;
     app.List.CursorIndex = 1;

@@ -9,6 +9,8 @@
 #include "screen/help_panel.h"
 #include "screen/screen_writer.h"
 #include "startup/command_loop.h"
+#include "tree/config_file.h"
+#include "tree/tree_commands.h"
 #include "viewer/view_file.h"
 
 namespace {
@@ -43,19 +45,22 @@ void ViewCommand(Trov& app) {
     ClearWorkArea(app.Con);
 }
 
+// The settings are saved at once, with the tree, in the drive's file.
+void EditorSetupAndSave(Trov& app) {
+    EditorSetup(app);
+    WriteConfig(app);
+}
+
 void ArchiveListing(Trov& app) {
     if (!app.List.CurrentFile.empty()) ViewArchive(app);
 }
-
-// Commands still to come are dispatched and do nothing.
-constexpr auto NotYetAvailable = FollowUpOnly;
 
 using namespace Then;
 
 const Command Commands[] = {
     {Key::Enter, ViewCommand, None},
     {'E', EditFile, None},
-    {Key::CtrlE, EditorSetup, None},
+    {Key::CtrlE, EditorSetupAndSave, None},
     {'D', DeleteTagged, Read | Clamp},
     {'N', FollowUpOnly, Read | Clamp},
     {'C', CopyTagged, ForgetKey | Read | Clamp | Cursor},
@@ -64,15 +69,15 @@ const Command Commands[] = {
     {'U', UnzipHighlighted, Read | Clamp | Cursor},
     {'V', ArchiveListing, None},
     {'L', MakeListFile, Read | Cursor},
-    {'T', NotYetAvailable, None},
-    {'W', NotYetAvailable, None},
+    {'T', TreeCommand, None},
+    {'W', WriteCommand, Read},
     {'X', ExecuteFile, None},
     {'O', ShellCommand, ClearArea | Read},
     {'A', TagAll, None},
     {'K', ClearTags, None},
     {'H', HelpCommand, None},
-    {'P', NotYetAvailable, None},
-    {'S', NotYetAvailable, None},
+    {'P', PathCommand, Read},
+    {'S', SwapCommand, None},
     {'R', RenameHighlighted, Read},
     {'B', BlankScreen, ClearArea | Read},
 };

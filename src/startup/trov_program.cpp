@@ -8,6 +8,7 @@
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
 #include "startup/command_loop.h"
+#include "tree/config_file.h"
 #include "viewer/view_file.h"
 
 namespace {
@@ -73,6 +74,7 @@ void ViewNamedFile(Trov& app) {
 }
 
 void RunFileManager(Trov& app) {
+    ReadTree(app);
     ClearBox(app.Con, 1, 1, app.ScreenRows(), Layout::ScreenColumns, app.Con.NormalColour);
     ReadDirectory(app);
     app.List.CursorIndex = 1;

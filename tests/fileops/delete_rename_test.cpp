@@ -8,7 +8,7 @@ namespace {
 // reading write the StatusLine.
 bool OnlyReadingShown(const Session& s) {
     for (const std::string& text : s.StatusLog)
-        if (text != "reading directory..." && text != "rename file: " &&
+        if (text != "reading tree..." && text != "reading directory..." && text != "rename file: " &&
             text.find(" file(s), ") == std::string::npos)
             return false;
     return true;

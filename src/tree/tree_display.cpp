@@ -1,0 +1,111 @@
+#include "tree/tree_display.h"
+
+#include <algorithm>
+
+#include "filelist/read_directory.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "screen/pick_list.h"
+#include "screen/screen_writer.h"
+#include "tree/config_file.h"
+
+namespace {
+
+constexpr int WindowColumn = 46;
+constexpr std::uint8_t BarColour = 0x70;
+
+int WindowRows(const Trov& app) { return app.Con.FiftyLineMode ? 47 : 23; }
+
+// No line that does not exist may be shown or chosen: an empty table shows
+// the drive's root alone.
+void KeepRootLine(Trov& app) {
+    if (!app.Tree.Tree.empty()) return;
+    std::string root = Cp437::Lower(std::string(1, app.Io.Files.CurrentDrive()) + ":\\");
+    app.Tree.Tree.push_back({PadCut(root, TreeLineWidth), ""});
+}
+
+void DrawTitle(Trov& app) {
+    VPRINT(app.Con, std::string(TreeLineWidth, ' '), 1, WindowColumn, app.Con.NormalColour);
+    std::string title = "tree of " + Cp437::Lower(std::string(1, app.Io.Files.CurrentDrive())) + ":";
+    VPRINT(app.Con, title, 1, WindowColumn, app.Con.NormalColour);
+}
+
+PickResult PickTreeLine(Trov& app) {
+    PickLayout layout{app.Con.NormalColour, BarColour, WindowRows(app), 1, 0, 2, WindowColumn};
+    auto item = [&app](int i) -> std::string_view { return app.Tree.Tree[i - 1].TreeLine; };
+    int start = std::clamp(app.Tree.TreeIndex, 1, app.Tree.TreeCount());
+    return PickList(app.Con, item, app.Tree.TreeCount(), start, layout);
+}
+
+// The line's path on the current drive: a path written on a drive that has
+// since changed its letter still leads somewhere here.
+void ChangeToLine(Trov& app, int line) {
+    std::string path = app.Tree.Tree[line - 1].TreePath;
+    path.erase(path.find_last_not_of(' ') + 1);
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+    app.Io.Files.ChangeDirectory(path.empty() ? "\\" : path);
+}
+
+// A fresh tree replaces the drive's file; a read-only file stays and is
+// loaded again instead.
+void FreshScan(Trov& app) {
+    DeleteConfig(app);
+    ReadTree(app);
+    WriteConfig(app);
+    ReadDirectory(app);
+    KeepRootLine(app);
+}
+
+void CloseWindow(Trov& app) {
+    ClearBox(app.Con, 1, WindowColumn, app.ScreenRows() - 1, 80, app.Con.NormalColour);
+    ShowCursor(app.Con);
+}
+
+bool IsScanKey(int key) { return key == 'T' || key == 't'; }
+
+int ChangingPass(Trov& app) {
+    PickResult pick = PickTreeLine(app);
+    if (pick.Key == Key::Enter) {
+        app.Tree.TreeIndex = pick.Index;
+        ChangeToLine(app, pick.Index);
+        return TreeDone;
+    }
+    if (IsScanKey(pick.Key)) {
+        FreshScan(app);
+        return TreeDone;
+    }
+    return pick.Key == Key::Esc ? TreeEsc : pick.Key;
+}
+
+// Choosing a target: only Enter chooses and only Esc cancels. Line numbers
+// change with a fresh scan, so the choice is made again in the new tree, and
+// other keys are not taken for line numbers.
+int ChoosingPass(Trov& app) {
+    for (;;) {
+        PickResult pick = PickTreeLine(app);
+        app.Tree.TreeIndex = pick.Index;
+        if (pick.Key == Key::Enter) return pick.Index;
+        if (pick.Key == Key::Esc) return TreeEsc;
+        if (IsScanKey(pick.Key)) {
+            FreshScan(app);
+            DrawTitle(app);
+        }
+    }
+}
+
+}  // namespace
+
+int TreeDisplay(Trov& app, bool changeDir) {
+    KeepRootLine(app);
+    DrawTitle(app);
+    HideCursor(app.Con);
+    int result = changeDir ? ChangingPass(app) : ChoosingPass(app);
+    CloseWindow(app);
+    return result;
+}
+
+std::string TreeTarget(const Trov& app, int line) {
+    const std::string& path = app.Tree.Tree.at(static_cast<std::size_t>(line - 1)).TreePath;
+    if (!path.empty()) return path;
+    return std::string(1, app.Io.Files.CurrentDrive()) + ":\\";
+}
