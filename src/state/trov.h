@@ -46,6 +46,8 @@ struct TreeState {
     std::vector<TreeEntry> Tree;
     int TreeIndex = 1;
     bool SwapFlag = false;
+    // How a tree too big for the table was cut; empty for a whole one.
+    std::string Shortened;
 
     int TreeCount() const { return static_cast<int>(Tree.size()); }
 };

@@ -44,6 +44,7 @@ void TakeEditorSettings(Trov& app, const std::string& hostPath, ConfigContent& c
 
 void ReadTree(Trov& app) {
     app.Tree.TreeIndex = 1;
+    app.Tree.Shortened.clear();
     std::optional<std::string> config = FindConfig(app.Io.Files);
     if (!config) {
         ScanTree(app);

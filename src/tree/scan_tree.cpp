@@ -40,8 +40,6 @@ void ScanTree(Trov& app) {
     WalkedTree walked = hostRoot.empty() ? WalkedTree{} : WalkTree(hostRoot, list);
     app.Tree.Tree = BuildTreeTable(drive, walked.Items);
     app.Tree.TreeIndex = 1;
-    std::string notice = CutNotice(walked);
-    if (notice.empty()) return;
-    ShowStatus(app.Con, notice);
-    BriefPause(app.Con);
+    // Said when the tree is shown, so a start on a big drive does not wait.
+    app.Tree.Shortened = CutNotice(walked);
 }

@@ -98,6 +98,7 @@ int ChoosingPass(Trov& app) {
 int TreeDisplay(Trov& app, bool changeDir) {
     KeepRootLine(app);
     DrawTitle(app);
+    if (!app.Tree.Shortened.empty()) ShowStatus(app.Con, app.Tree.Shortened);
     HideCursor(app.Con);
     int result = changeDir ? ChangingPass(app) : ChoosingPass(app);
     CloseWindow(app);

@@ -192,7 +192,7 @@ TEST_F(ScanTreeTest, TreeTooDeepForTheTableLosesItsDeepestLevels) {
     for (const TreeEntry& e : tree) ++perLevel[static_cast<std::size_t>(DepthOf(e))];
     EXPECT_EQ(perLevel, (std::vector<int>{1, 7, 49, 0, 0}));
     ExpectTrueBoxLines(tree);
-    EXPECT_TRUE(s->StatusShown("tree shortened to 2 levels"));
+    EXPECT_EQ(s->App.Tree.Shortened, "tree shortened to 2 levels");
     // Levels complete: every directory of the first two levels is there.
     for (const std::string& top : HostOrder(c.Root()))
         for (const std::string& below : HostOrder(c.Path(top)))
@@ -206,7 +206,7 @@ TEST_F(ScanTreeTest, TooManyRootDirectoriesKeepTheFirstInTheFileSystemsOrder) {
     std::vector<std::string> order = HostOrder(c.Root());
     for (std::size_t i = 1; i < tree.size(); ++i) EXPECT_EQ(tree[i].TreePath, "C:\\" + order[i - 1]);
     ExpectTrueBoxLines(tree);
-    EXPECT_TRUE(s->StatusShown("tree shortened to 249 of 300 directories"));
+    EXPECT_EQ(s->App.Tree.Shortened, "tree shortened to 249 of 300 directories");
 }
 
 TEST_F(ScanTreeTest, TreeThatFillsTheTableExactlyIsWhole) {
@@ -214,7 +214,7 @@ TEST_F(ScanTreeTest, TreeThatFillsTheTableExactlyIsWhole) {
     for (int i = 0; i < 83; ++i) c.MakeDir("d" + std::to_string(i) + "/b");
     const std::vector<TreeEntry>& tree = Scan();  // 1 + 83 + 166 lines
     EXPECT_EQ(tree.size(), static_cast<std::size_t>(MaxTreeLines));
-    EXPECT_EQ(s->StatusLog.back(), "reading tree...");
+    EXPECT_EQ(s->App.Tree.Shortened, "");
     ExpectTrueBoxLines(tree);
 }
 

@@ -124,6 +124,16 @@ TEST(TreeDisplay, ALetterInTheEmptyDirectoryTreeRunsItsCommand) {
     EXPECT_EQ(s.Keyboard.Overruns(), 0);
 }
 
+TEST(TreeDisplay, AShortenedTreeSaysSoWhenShownAndALoadedOneDoesNot) {
+    Drive c;
+    c.Write("a.txt", "");
+    for (int i = 0; i < 130; ++i) c.MakeDir("d" + std::to_string(i) + "/x/y");
+    Session s(c, Keys({"t", Snap, Key::Esc, "w", "p", Key::Enter, "t", Snap, Key::Esc, Key::Esc}));
+    s.Run();
+    EXPECT_EQ(s.Shot(0).Row(25).substr(0, 26), "tree shortened to 1 level ");
+    EXPECT_EQ(s.Shot(1).Row(25).find("shortened"), std::string::npos);
+}
+
 TEST(TreeDisplay, EnterOnARemovedDirectoryStaysWhereItIs) {
     Drive c;
     MakeExampleTree(c);
