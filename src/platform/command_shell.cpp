@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +36,39 @@ public:
 private:
     struct sigaction savedInt_ {};
     struct sigaction savedQuit_ {};
+};
+
+// A shell with job control hands the terminal to its own process groups and
+// back when it exits; one that is killed cannot, and the program would then
+// read no key. The group that held the terminal before the run gets it back.
+class ForegroundKept {
+public:
+    ForegroundKept() {
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (isatty(fd)) {
+                fd_ = fd;
+                group_ = tcgetpgrp(fd);
+                return;
+            }
+        }
+    }
+    ~ForegroundKept() {
+        if (fd_ < 0 || group_ <= 0 || tcgetpgrp(fd_) == group_) return;
+        // Out of the foreground, tcsetpgrp would stop the program with SIGTTOU.
+        sigset_t ttou;
+        sigset_t saved;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &saved);
+        tcsetpgrp(fd_, group_);
+        sigprocmask(SIG_SETMASK, &saved, nullptr);
+    }
+    ForegroundKept(const ForegroundKept&) = delete;
+    ForegroundKept& operator=(const ForegroundKept&) = delete;
+
+private:
+    int fd_ = -1;
+    pid_t group_ = -1;
 };
 
 std::vector<std::string> Arguments(const ShellSettings& settings, const std::string& line) {
@@ -148,6 +182,7 @@ void CommandShell::RunShell(const std::string& line) {
     display_.Suspend();
     {
         InterruptsIgnored interrupts;
+        ForegroundKept foreground;
         pid_t child = fork();
         if (child == 0) BecomeChild(argv.data(), envp.data(), failure);
         lastStatus_ = child < 0 ? -1 : WaitForChild(child);
