@@ -6,10 +6,14 @@ set -euo pipefail
 build=${1:-build}
 work=${BENCH_DIR:-/tmp/trov-bench}
 driver=$(realpath "$build/bench/tree_scan_bench")
+trov=$(realpath "$build/src/startup/trov")
+here=$(cd "$(dirname "$0")" && pwd)
 drive="$work/tree-7x5"
 mkdir -p "$work"
-if [ ! -f "$drive/.complete" ]; then
-    python3 - "$drive" <<'PY'
+# Five levels of seven directories below DIR.
+make_dirs() {
+    [ -f "$1/.complete" ] && return
+    python3 - "$1" <<'PY'
 import os, sys
 level = [sys.argv[1]]
 for _ in range(5):
@@ -17,8 +21,9 @@ for _ in range(5):
 for leaf in level:
     os.makedirs(leaf, exist_ok=True)
 PY
-    touch "$drive/.complete"
-fi
+    touch "$1/.complete"
+}
+make_dirs "$drive"
 echo "$("$driver" "$drive") ($(find "$drive" -type d | wc -l) directories)"
 json="$work/tree.json"
 hyperfine -N --warmup 3 --runs 20 --export-json "$json" \
@@ -30,3 +35,12 @@ r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
 print(f"== fresh tree scan of 19,607 directories: ScanTree {r['scan']:.3f}s, "
       f"find -type d {r['find']:.3f}s, ratio {r['scan'] / r['find']:.2f} (target <= 0.1)")
 PY
+
+echo "== first complete screen, 100,000 files on a drive that also holds that tree, no TROV.CFG, against nnn (target ratio <= 1.0)"
+both="$work/files-and-tree"
+"$here/make-tree.sh" "$both" 100000
+make_dirs "$both/tree"
+rm -f "$both/TROV.CFG"
+t_trov=$(python3 "$here/first_screen.py" "bytes free" env TROV_DRIVES="C=$both" "$trov")
+t_nnn=$(python3 "$here/first_screen.py" "a_longer_file_name_000000" nnn -n "$both")
+python3 -c "print(f'trov {$t_trov:.3f}s, nnn {$t_nnn:.3f}s, ratio {$t_trov / $t_nnn:.2f}')"
