@@ -73,6 +73,25 @@ TEST(EditorSetup, TheTypedSettingsAreUsedByTheNextEdit) {
     EXPECT_EQ(c.Read("bin/edited"), "a.txt|-q|");
 }
 
+TEST(EditorSetup, SavesBothSettingsInTheDrivesFileAtOnce) {
+    struct Case {
+        std::vector<int> keys;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {Keys({Key::CtrlE, "vi", Key::Enter, Key::Enter, Key::Esc}), "vi,\r\n"},
+        {Keys({Key::CtrlE, Key::Esc, Key::Esc, Key::Esc}), ",\r\n"},
+    };
+    for (const Case& k : cases) {
+        Drive c;
+        c.Write("a.txt", "");
+        Session s(c, k.keys);
+        s.Run();
+        EXPECT_TRUE(c.Read("TROV.CFG").starts_with(k.firstLine)) << c.Read("TROV.CFG");
+        EXPECT_EQ(s.Keyboard.Overruns(), 0);
+    }
+}
+
 struct ExecuteCase {
     const char* name;
     bool executeBit;
