@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "companions/pkunzip/report.h"
+
+struct archive;
+struct archive_entry;
+
+namespace pkunzip {
+
+struct ReaderFree {
+    void operator()(archive* reader) const;
+};
+using Reader = std::unique_ptr<archive, ReaderFree>;
+
+// Opens an archive of any format and compression libarchive reads; null,
+// with `error` saying why, when it cannot.
+Reader OpenArchive(const std::string& path, std::string& error);
+
+// The last error of a libarchive handle, with the system's reason when there is one.
+std::string ErrorText(archive* handle);
+
+enum class Next { Entry, End, Broken };
+
+// Moves to the next entry. Damage that libarchive can read past is reported
+// as a failure once for each stretch of it; a warning is shown. Broken: the
+// archive cannot be read further, which is reported too.
+Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archivePath, Report& report);
+
+// The names of all entries, read through once without their data.
+bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, std::string& error);
+
+}  // namespace pkunzip

@@ -1,0 +1,122 @@
+#include "companions/pkunzip/disk_writer.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "companions/pkunzip/archive_reader.h"
+#include "companions/pkunzip/pending_file.h"
+
+namespace pkunzip {
+
+namespace {
+
+// Modes are restored less the umask and without set-user-ID, set-group-ID
+// or sticky bits; owners are not restored.
+constexpr int SafeOptions = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                            ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
+                            ARCHIVE_EXTRACT_NO_OVERWRITE;
+constexpr char NameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// libarchive's refusal of a path through a link, in the words of the others.
+std::string Reworded(std::string error) {
+    if (error.starts_with("Cannot extract through symlink")) return "refused, its path runs through a symbolic link";
+    return error;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+DiskWriter::DiskWriter() : random_(std::random_device{}()) { Renew(); }
+
+DiskWriter::~DiskWriter() { archive_write_free(writer_); }
+
+void DiskWriter::Renew() {
+    if (writer_ != nullptr) archive_write_free(writer_);
+    writer_ = archive_write_disk_new();
+    archive_write_disk_set_options(writer_, SafeOptions);
+    broken_ = false;
+}
+
+bool DiskWriter::Failed(long status) {
+    if (status == ARCHIVE_FATAL) broken_ = true;
+    return status < ARCHIVE_WARN;
+}
+
+void DiskWriter::RenewWhenBroken() {
+    if (broken_) Renew();
+}
+
+std::string DiskWriter::Make(archive_entry* entry) {
+    archive_entry_set_size(entry, 0);
+    std::string error;
+    if (Failed(archive_write_header(writer_, entry))) error = Reworded(ErrorText(writer_));
+    else if (Failed(archive_write_finish_entry(writer_))) error = ErrorText(writer_);
+    RenewWhenBroken();
+    return error;
+}
+
+std::string DiskWriter::FreshName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof NameLetters - 2);
+    for (;;) {
+        std::string name = dir + ".PKUNZIP-";
+        for (int i = 0; i < 8; ++i) name += NameLetters[pick(random_)];
+        if (!Exists(name)) return name;
+    }
+}
+
+std::string DiskWriter::CopyData(archive* reader) {
+    const void* block = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    for (;;) {
+        int status = archive_read_data_block(reader, &block, &size, &offset);
+        if (status == ARCHIVE_EOF) return "";
+        if (status != ARCHIVE_OK) return ErrorText(reader);
+        // A write that fails (a full disk) is only a warning to libarchive,
+        // which would go on and leave a hole in the file.
+        la_ssize_t written = archive_write_data_block(writer_, block, size, offset);
+        if (Failed(written) || written < 0) return ErrorText(writer_);
+    }
+}
+
+std::string DiskWriter::WriteFile(archive* reader, archive_entry* entry, const std::string& path) {
+    std::string temporary = FreshName(path);
+    archive_entry_set_pathname(entry, temporary.c_str());
+    SetPendingFile(temporary);
+    std::string error;
+    if (Failed(archive_write_header(writer_, entry))) {
+        error = Reworded(ErrorText(writer_));
+    } else {
+        error = CopyData(reader);
+        if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = ErrorText(writer_);
+    }
+    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+    if (!error.empty()) ::unlink(temporary.c_str());
+    ClearPendingFile();
+    // The user never saw the temporary name; messages speak of the file.
+    for (std::size_t at = error.find(temporary); at != std::string::npos; at = error.find(temporary, at + path.size()))
+        error.replace(at, temporary.size(), path);
+    archive_entry_set_pathname(entry, path.c_str());
+    RenewWhenBroken();
+    return error;
+}
+
+std::string DiskWriter::Finish() {
+    std::string error = archive_write_close(writer_) < ARCHIVE_WARN ? ErrorText(writer_) : "";
+    Renew();
+    return error;
+}
+
+}  // namespace pkunzip
