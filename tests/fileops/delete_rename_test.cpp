@@ -30,6 +30,20 @@ TEST(DeleteCommand, DeletesTheTaggedFilesOnly) {
     EXPECT_TRUE(OnlyReadingShown(s));
 }
 
+TEST(DeleteCommand, DeletesByTheNameOnDiskNotTheShownOne) {
+    Drive c;
+    c.Write("averylongname.markdown", "1");  // shown averylo~.mar, listed first
+    c.Write("keep.txt", "2");
+    c.Write("README.TXT", "3");  // shown readme.txt, listed last
+    Session s(c, Keys({" ", Key::Down, " ", "d"}));
+    s.Run();
+    EXPECT_FALSE(c.Exists("averylongname.markdown"));
+    EXPECT_FALSE(c.Exists("README.TXT"));
+    EXPECT_EQ(c.Read("keep.txt"), "2");
+    ASSERT_EQ(s.App.List.FileCount(), 1);
+    EXPECT_EQ(s.App.List.FileList[0].RealName, "keep.txt");
+}
+
 TEST(DeleteCommand, ReadOnlyFileStaysSilently) {
     Drive c;
     c.Write("a.txt", "1");
