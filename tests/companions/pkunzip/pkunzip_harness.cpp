@@ -161,6 +161,18 @@ RunResult Pkunzip(const std::vector<std::string>& args, const RunOptions& option
     return RunProgram(argv, options);
 }
 
+pid_t StartPkunzip(const std::vector<std::string>& args, const std::string& dir) {
+    std::vector<std::string> argv = {PKUNZIP_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_t child = ::fork();
+    if (child == 0) {
+        int nowhere = ::open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) ::dup2(nowhere, fd);
+        StartChild(argv, In(dir));
+    }
+    return child;
+}
+
 void Shell(const std::string& dir, const std::string& command) {
     RunResult result = RunProgram({"/bin/sh", "-c", command}, In(dir));
     ASSERT_EQ(result.Status, 0) << command << "\n" << result.Out << result.Err;

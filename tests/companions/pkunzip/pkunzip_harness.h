@@ -3,6 +3,7 @@
 // them with chosen input, working directory and limits.
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -54,6 +55,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
 
 // Runs PKUNZIP itself.
 RunResult Pkunzip(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// Starts PKUNZIP in `dir` without waiting; its output goes nowhere.
+pid_t StartPkunzip(const std::vector<std::string>& args, const std::string& dir);
 
 // Runs a shell command line in `dir`, failing the test when it fails.
 void Shell(const std::string& dir, const std::string& command);
