@@ -27,6 +27,7 @@ void ExecuteFile(Trov& app) {
     PrintLine(app.Con, "");
     PrintLine(app.Con, " - any key -");
     WaitKey(app.Con);
+    app.Con.Display.Resume();
     ClearWorkArea(app.Con);
     ReadDirectory(app);
 }

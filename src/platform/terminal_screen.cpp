@@ -229,6 +229,7 @@ bool TerminalScreen::CursorShown() const {
 }
 
 void TerminalScreen::Flush() {
+    if (term_ != nullptr && takeBackPending_) TakeBack();
     if (term_ == nullptr || suspended_) return;
     if (guard_.TakeRefresh()) AdoptTerminalSize();
     bool full = redrawAll_;
@@ -281,7 +282,13 @@ void TerminalScreen::AdoptTerminalSize() {
 }
 
 void TerminalScreen::Suspend() {
-    if (term_ == nullptr || suspended_) return;
+    if (term_ == nullptr) return;
+    // Not taken back yet: the shell's screen is still there as it was.
+    if (takeBackPending_) {
+        takeBackPending_ = false;
+        return;
+    }
+    if (suspended_) return;
     Flush();
     ResetCursorLook();
     guard_.SetProgramMode(false);
@@ -293,17 +300,22 @@ void TerminalScreen::Suspend() {
         WriteOut(CursorTo(CursorRow(), CursorColumn()));
 }
 
+// The terminal is taken back at the next flush, so that what an outside
+// program printed stays on the screen for lines printed after it.
 void TerminalScreen::Resume() {
-    if (term_ == nullptr || !suspended_) return;
+    if (term_ != nullptr && suspended_) takeBackPending_ = true;
+}
+
+void TerminalScreen::TakeBack() {
+    takeBackPending_ = false;
     suspended_ = false;
     guard_.TakeRefresh();
     AdoptTerminalSize();
     guard_.SetProgramMode(true);
-    Flush();
 }
 
 // The line goes to the shell's screen only: the grid keeps the program's picture
-// for the redraw after Resume.
+// for the redraw once the terminal is taken back.
 void TerminalScreen::PrintLine(std::string_view cp437Text) {
     Suspend();
     WriteOut(Cp437::ToUtf8(cp437Text) + "\n");

@@ -51,6 +51,7 @@ private:
     void ApplyCursorLook();
     void ResetCursorLook();
     void AdoptTerminalSize();
+    void TakeBack();
     void WriteOut(std::string_view bytes) const;
     std::string LeaveBytes() const;
     int PairFor(std::uint8_t attr) const;
@@ -64,6 +65,7 @@ private:
     std::pair<int, int> sentPlace_{1, 1};
     bool redrawAll_ = true;
     bool suspended_ = false;
+    bool takeBackPending_ = false;
     bool sixteenColours_ = false;
     bool colours_ = false;
     // The cursor look last sent; unknown after a start or a resume.

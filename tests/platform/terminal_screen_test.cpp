@@ -173,10 +173,31 @@ TEST_F(TerminalScreenOnPty, SuspendGivesTheShellItsModesAndResumeRedrawsTheGrid)
     screen->Flush();  // nothing is drawn while the shell has the terminal
     EXPECT_EQ(pty.Take(), "");
     screen->Resume();
+    screen->Flush();  // the terminal is taken back when the program next shows itself
     std::string back = pty.Take();
     EXPECT_TRUE(Has(back, "\x1b[2J")) << testing::PrintToString(back);
     EXPECT_TRUE(Has(back, "kept")) << back;
     EXPECT_TRUE(Has(back, "later")) << back;
+    EXPECT_FALSE(LineMode(pty.Slave()));
+}
+
+// What an outside program printed stays above lines printed after it, as for
+// " - any key -" after an executed file.
+TEST_F(TerminalScreenOnPty, LinesPrintedRightAfterAnOutsideProgramKeepItsOutput) {
+    screen->Put(3, 3, "grid", 0x07);
+    screen->Flush();
+    screen->Suspend();
+    screen->Resume();
+    pty.Take();
+    screen->PrintLine(" - any key -");
+    std::string out = pty.Take();
+    EXPECT_FALSE(Has(out, "\x1b[2J")) << testing::PrintToString(out);
+    EXPECT_FALSE(Has(out, "grid")) << out;
+    EXPECT_TRUE(Has(out, " - any key -")) << out;
+    EXPECT_TRUE(LineMode(pty.Slave()));
+    screen->Resume();
+    screen->Flush();
+    EXPECT_TRUE(Has(pty.Take(), "grid"));
     EXPECT_FALSE(LineMode(pty.Slave()));
 }
 

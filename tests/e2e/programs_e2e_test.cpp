@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "drive.h"
+#include "tmux_session.h"
+
+#ifdef TROV_PATH
+namespace {
+
+struct ProgramsInTmux : ::testing::Test {
+    Drive c{"C"};
+    std::unique_ptr<TmuxSession> tmux;
+
+    void Start(std::vector<std::string> env = {}) {
+        env.push_back("TROV_DRIVES=C=" + c.Root());
+        tmux = std::make_unique<TmuxSession>(std::vector<std::string>{TROV_PATH},
+                                             TmuxOptions{25, 80, env, c.Root()});
+        ASSERT_TRUE(tmux->Started());
+        ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    }
+    std::string Row(int row) const { return tmux->Lines().at(static_cast<std::size_t>(row - 1)); }
+    // The bar on `row` of the file list, and TROV still answering keys.
+    void ExpectListWorks() {
+        ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+        ASSERT_TRUE(tmux->SendKey("Down"));
+        EXPECT_TRUE(tmux->WaitUntil([this](const std::string&) {
+            return tmux->LineWithColours(3).find("47m") != std::string::npos;
+        })) << tmux->TextWithColours();
+        ASSERT_TRUE(tmux->SendKey("Escape"));
+        EXPECT_EQ(tmux->WaitForExit(), 0);
+    }
+};
+
+// The batch file's output stays above " - any key -" until a key is pressed.
+TEST_F(ProgramsInTmux, ExecutedBatchFileOutputStaysUntilAKey) {
+    REQUIRE_TMUX();
+    c.Write("go.bat", "echo from the batch file\n");
+    c.Write("other.txt", "");
+    Start();
+    ASSERT_TRUE(tmux->SendKey("x"));
+    ASSERT_TRUE(tmux->WaitFor(" - any key -")) << tmux->Text();
+    EXPECT_EQ(Row(1), "from the batch file");
+    EXPECT_EQ(Row(2), "");
+    EXPECT_EQ(Row(3), " - any key -");
+    ASSERT_TRUE(tmux->SendKey("d"));  // taken by the wait, not as the delete command
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_TRUE(c.Exists("go.bat"));
+    EXPECT_EQ(tmux->Text().find("any key"), std::string::npos) << tmux->Text();
+    ExpectListWorks();
+}
+
+// An editor that dies from a signal, or leaves the terminal in raw mode
+// without echo, leaves TROV working.
+TEST_F(ProgramsInTmux, AnEditorKilledBySignalOrLeavingRawModeLeavesTrovWorking) {
+    REQUIRE_TMUX();
+    c.Write("a.txt", "");
+    c.Write("b.txt", "");
+    c.Write("bin/killed", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\nstty raw -echo\nkill -9 $$\n");
+    ::chmod(c.Path("bin/killed").c_str(), 0755);
+    Start({"EDITOR=" + c.Path("bin/killed")});
+    ASSERT_TRUE(tmux->SendKey("e"));
+    ExpectListWorks();
+    EXPECT_TRUE(c.Exists("bin/ran")) << "the editor ran through EDIT";
+}
+
+}  // namespace
+#endif
