@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -9,18 +8,6 @@
 #include "session.h"
 
 namespace {
-// The subdirectories of a directory in the order the file system lists them.
-std::vector<std::string> ListedOrder(const std::string& dir) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    while (dirent* e = d ? ::readdir(d) : nullptr) {
-        std::string name = e->d_name;
-        if (name != "." && name != ".." && e->d_type == DT_DIR) names.push_back(name);
-    }
-    if (d) ::closedir(d);
-    return names;
-}
-
 void MakeExampleTree(Drive& c) {
     for (const char* dir : {"DOS", "UTIL", "UTIL/ZIP", "UTIL/ARC", "WORK"}) c.MakeDir(dir);
 }
