@@ -1,0 +1,36 @@
+#include "companions/pkzip/archive_open.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "companions/pkzip/interrupt.h"
+
+zip_t* OpenArchive(const ArchiveFile& archive, const std::string& name, int flags, std::string& problem) {
+    if (archive.IsDirectory) {
+        problem = name + " is a directory";
+        return nullptr;
+    }
+    if (!archive.Exists && (flags & ZIP_CREATE) == 0) {
+        problem = "cannot open " + name + ": " + std::strerror(ENOENT);
+        return nullptr;
+    }
+    int error = 0;
+    zip_t* opened = zip_open(archive.HostPath.c_str(), flags, &error);
+    if (opened != nullptr) return opened;
+    if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS) {
+        problem = name + " is not a zip archive";
+    } else {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        problem = "cannot open " + name + ": " + zip_error_strerror(&details);
+        zip_error_fini(&details);
+    }
+    return nullptr;
+}
+
+std::string ArchiveProblem(zip_t* archive) { return zip_strerror(archive); }
+
+void CancelOnInterrupt(zip_t* archive) {
+    zip_register_cancel_callback_with_state(
+        archive, [](zip_t*, void*) { return Interrupted() ? 1 : 0; }, nullptr, nullptr);
+}

@@ -1,0 +1,153 @@
+#include "companions/pkzip/compress_pipeline.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "companions/pkzip/chunk_deflater.h"
+
+namespace {
+// A file that is not as long as it was when the names were gathered.
+constexpr int Changed = -1;
+
+// The bytes [offset, offset + length) of a file, all of them, or an errno.
+// The piece that ends the file also checks that nothing was added since.
+int ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize,
+              std::vector<std::uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    bytes.resize(length);
+    std::uint64_t done = 0;
+    int error = 0;
+    while (done < length && error == 0) {
+        ssize_t got = ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (got > 0) done += static_cast<std::uint64_t>(got);
+        else if (got == 0) error = Changed;
+        else if (errno != EINTR) error = errno;
+    }
+    struct stat info {};
+    if (error == 0 && offset + length == fileSize && ::fstat(fd, &info) == 0 &&
+        static_cast<std::uint64_t>(info.st_size) != fileSize)
+        error = Changed;
+    ::close(fd);
+    return error;
+}
+}  // namespace
+
+CompressPipeline::CompressPipeline(std::vector<Job> jobs, int level, unsigned threads)
+    : jobs_(std::move(jobs)), level_(level) {
+    threads = std::max(1u, threads);
+    slots_.resize(threads * 8);
+    std::uint64_t pieces = 0;
+    for (const Job& job : jobs_) pieces += (job.Size + PieceSize - 1) / PieceSize;
+    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces));
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+CompressPipeline::~CompressPipeline() { Cancel(); }
+
+void CompressPipeline::Cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    roomFreed_.notify_all();
+    pieceReady_.notify_all();
+    for (std::thread& thread : threads_)
+        if (thread.joinable()) thread.join();
+}
+
+void CompressPipeline::SkipEmptyJobs() {
+    while (nextJob_ < jobs_.size() && jobs_[nextJob_].Size == 0) ++nextJob_;
+}
+
+// Pieces are claimed in file order; a thread waits while the writer is a
+// full ring of slots behind.
+bool CompressPipeline::ClaimNext(Claim& claim) {
+    std::unique_lock lock(mutex_);
+    SkipEmptyJobs();
+    roomFreed_.wait(lock, [this] {
+        return cancelled_ || nextJob_ >= jobs_.size() || claimed_ < taken_ + slots_.size();
+    });
+    SkipEmptyJobs();
+    if (cancelled_ || nextJob_ >= jobs_.size()) return false;
+    const Job& job = jobs_[nextJob_];
+    std::uint64_t length = std::min(PieceSize, job.Size - nextOffset_);
+    claim = {claimed_++, nextJob_, nextOffset_, length, nextOffset_ + length == job.Size};
+    Slot& slot = slots_[claim.Sequence % slots_.size()];
+    slot.Sequence = claim.Sequence;
+    slot.Ready = false;
+    slot.Job = claim.Job;
+    nextOffset_ += length;
+    if (claim.Last) ++nextJob_, nextOffset_ = 0;
+    return true;
+}
+
+CompressPipeline::Piece CompressPipeline::Make(const Claim& claim, ChunkDeflater* deflater) const {
+    Piece piece;
+    piece.Length = claim.Length;
+    piece.Last = claim.Last;
+    const Job& job = jobs_[claim.Job];
+    std::uint64_t before = deflater ? std::min<std::uint64_t>(claim.Offset, ChunkDeflater::DictionarySize) : 0;
+    std::vector<std::uint8_t> input;
+    if (int error = ReadRange(job.HostPath, claim.Offset - before, before + claim.Length, job.Size, input)) {
+        piece.Problem = error == Changed ? job.Name + " changed while being zipped"
+                                         : "cannot read " + job.Name + ": " + std::strerror(error);
+        return piece;
+    }
+    std::span<const std::uint8_t> all(input);
+    std::span<const std::uint8_t> data = all.subspan(before);
+    piece.Crc = static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
+    if (deflater == nullptr) {
+        input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(before));
+        piece.Bytes = std::move(input);
+    } else if (!deflater->Compress(all.first(before), data, claim.Last, piece.Bytes)) {
+        piece.Problem = "cannot compress " + job.Name + ": out of memory";
+    }
+    return piece;
+}
+
+void CompressPipeline::Work() {
+    std::unique_ptr<ChunkDeflater> deflater;
+    if (level_ > 0) deflater = std::make_unique<ChunkDeflater>(level_);
+    Claim claim{};
+    while (ClaimNext(claim)) {
+        Piece piece = Make(claim, deflater.get());
+        {
+            std::lock_guard lock(mutex_);
+            Slot& slot = slots_[claim.Sequence % slots_.size()];
+            slot.Made = std::move(piece);
+            slot.Ready = true;
+        }
+        pieceReady_.notify_all();
+    }
+}
+
+CompressPipeline::Piece CompressPipeline::Next(std::size_t job) {
+    std::unique_lock lock(mutex_);
+    Slot& slot = slots_[taken_ % slots_.size()];
+    bool nothingLeft = false;
+    pieceReady_.wait(lock, [&] {
+        SkipEmptyJobs();
+        nothingLeft = taken_ >= claimed_ && nextJob_ >= jobs_.size();
+        return cancelled_ || nothingLeft || (slot.Sequence == taken_ && slot.Ready);
+    });
+    Piece piece;
+    if (cancelled_) {
+        piece.Problem = "interrupted";
+    } else if (nothingLeft || slot.Job != job) {
+        piece.Problem = "internal error: the archive asked for the files out of order";
+    } else {
+        piece = std::move(slot.Made);
+        slot.Ready = false;
+        ++taken_;
+    }
+    lock.unlock();
+    roomFreed_.notify_all();
+    return piece;
+}

@@ -1,0 +1,63 @@
+#include "companions/pkzip/entry_plan.h"
+
+#include <cstdint>
+#include <sys/stat.h>
+
+#include "platform/drive_map.h"
+
+namespace {
+std::uint32_t DosTime(std::time_t time) {
+    struct tm local {};
+    if (localtime_r(&time, &local) == nullptr || local.tm_year < 80) return 0;
+    return static_cast<std::uint32_t>((local.tm_year - 80) << 25 | (local.tm_mon + 1) << 21 |
+                                      local.tm_mday << 16 | local.tm_hour << 11 | local.tm_min << 5 |
+                                      local.tm_sec / 2);
+}
+
+bool WantsEntry(ZipAction action, zip_int64_t existing, const SourceFile& source, zip_t* archive) {
+    if (existing < 0) return action != ZipAction::Freshen;
+    if (source.IsDirectory) return false;
+    if (action == ZipAction::Add) return true;
+    zip_stat_t entry;
+    zip_stat_init(&entry);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(existing), 0, &entry) != 0 ||
+        (entry.valid & ZIP_STAT_MTIME) == 0)
+        return true;
+    return IsNewerThanEntry(source.ModifiedTime, entry.mtime);
+}
+
+// Names that would land outside the working directory are never looked for.
+bool IsPlainRelative(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    for (const auto& part : DosPath::Components(name))
+        if (part == "..") return false;
+    return name.find('\\') == std::string::npos;
+}
+}  // namespace
+
+bool IsNewerThanEntry(std::time_t file, std::time_t entry) { return DosTime(file) > DosTime(entry); }
+
+std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action, const std::vector<SourceFile>& sources) {
+    std::vector<PlannedEntry> planned;
+    for (const SourceFile& source : sources) {
+        zip_int64_t existing = zip_name_locate(archive, source.StoredName.c_str(), 0);
+        if (WantsEntry(action, existing, source, archive)) planned.push_back({&source, existing});
+    }
+    return planned;
+}
+
+std::vector<SourceFile> SourcesOfEntries(zip_t* archive, const ArchiveFile& file,
+                                         const std::string& workingDirectory) {
+    std::vector<SourceFile> sources;
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name == nullptr || !IsPlainRelative(name)) continue;
+        std::string path = HostPath::Join(workingDirectory, name);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || file.IsSameFile(info)) continue;
+        sources.push_back({path, name, false, static_cast<std::uint64_t>(info.st_size), info.st_mtime,
+                           info.st_mode});
+    }
+    return sources;
+}

@@ -1,0 +1,119 @@
+#include "companions/pkzip/source_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unordered_set>
+
+#include "companions/pkzip/interrupt.h"
+#include "platform/drive_map.h"
+
+namespace {
+struct Collector {
+    const ArchiveFile& Archive;
+    bool Recurse;
+    std::vector<SourceFile>& Sources;
+    std::unordered_set<std::string> Taken;
+
+    void Add(const std::string& hostPath, std::string storedName, const struct stat& info) {
+        if (Archive.IsSameFile(info) || storedName.empty() || !Taken.insert(storedName).second) return;
+        SourceFile file{hostPath, std::move(storedName), S_ISDIR(info.st_mode),
+                        S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0,
+                        info.st_mtime, info.st_mode};
+        Sources.push_back(std::move(file));
+    }
+    std::string Walk(const std::string& dir, const std::string& storedDir);
+    std::string Named(const std::string& typed, const std::string& hostPath, const std::string& storedName);
+};
+
+void Skipping(const std::string& storedName, const char* why) {
+    std::printf("  skipping: %s (%s)\n", storedName.c_str(), why);
+}
+
+std::string Problem(const std::string& what, const std::string& name, int error) {
+    return what + " " + name + ": " + std::strerror(error);
+}
+
+// The entries of one directory in byte order, so archives come out the same
+// whatever order the host lists them in.
+int SortedNames(const std::string& dir, std::vector<std::string>& names) {
+    DIR* handle = ::opendir(dir.c_str());
+    if (handle == nullptr) return errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(handle)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    int error = errno;
+    ::closedir(handle);
+    std::sort(names.begin(), names.end());
+    return error;
+}
+
+// Links to directories are not followed, so no tree leads back into itself.
+std::string Collector::Walk(const std::string& dir, const std::string& storedDir) {
+    std::vector<std::string> names;
+    if (int error = SortedNames(dir, names)) return Problem("cannot read the directory", dir, error);
+    for (const std::string& name : names) {
+        if (Interrupted()) return "interrupted";
+        std::string path = HostPath::Join(dir, name);
+        std::string stored = storedDir + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) continue;  // gone since it was listed
+        bool link = S_ISLNK(info.st_mode);
+        if (link && ::stat(path.c_str(), &info) != 0) {
+            Skipping(stored, "a link that leads nowhere");
+        } else if (S_ISDIR(info.st_mode) && link) {
+            Skipping(stored, "a link to a directory");
+        } else if (S_ISDIR(info.st_mode)) {
+            Add(path, stored + "/", info);
+            if (std::string problem = Walk(path, stored + "/"); !problem.empty()) return problem;
+        } else if (S_ISREG(info.st_mode)) {
+            Add(path, stored, info);
+        } else {
+            Skipping(stored, "not a regular file");
+        }
+    }
+    return {};
+}
+
+std::string Collector::Named(const std::string& typed, const std::string& hostPath,
+                             const std::string& storedName) {
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0) return Problem("cannot find", typed, errno);
+    if (S_ISREG(info.st_mode)) {
+        Add(hostPath, storedName, info);
+        return {};
+    }
+    if (!S_ISDIR(info.st_mode)) return typed + " is not a regular file";
+    if (!Recurse) {
+        Skipping(storedName.empty() ? "." : storedName, "a directory; -r zips what it holds");
+        return {};
+    }
+    std::string storedDir = storedName.empty() ? "" : storedName + "/";
+    if (!storedDir.empty()) Add(hostPath, storedDir, info);
+    return Walk(hostPath, storedDir);
+}
+}  // namespace
+
+std::string StoredNameOf(const std::string& hostPath, const std::string& workingDirectory) {
+    if (HostPath::IsUnder(hostPath, workingDirectory)) return HostPath::Below(hostPath, workingDirectory);
+    return hostPath == "/" ? std::string() : HostPath::LastName(hostPath);
+}
+
+std::string CollectSources(const TypedNames& names, const std::vector<std::string>& typed, bool recurse,
+                           const ArchiveFile& archive, std::vector<SourceFile>& sources) {
+    Collector collector{archive, recurse, sources, {}};
+    for (const std::string& name : typed) {
+        if (Interrupted()) return "interrupted";
+        auto hostPath = names.HostPathOf(name);
+        if (!hostPath) return Problem("cannot find", name, ENOENT);
+        std::string stored = StoredNameOf(*hostPath, names.WorkingDirectory());
+        std::string problem = collector.Named(name, *hostPath, stored);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}

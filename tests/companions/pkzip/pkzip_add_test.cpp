@@ -1,0 +1,145 @@
+#include <random>
+
+#include "pkzip_fixture.h"
+
+namespace {
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(generator());
+    return bytes;
+}
+
+// Text that deflates well but not trivially, like source code.
+std::string Prose(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    const char* words[] = {"archive ", "entry ", "deflate ", "name ", "the ", "file\n", "of ", "zip "};
+    std::string text;
+    while (text.size() < size) text += words[generator() % 8];
+    text.resize(size);
+    return text;
+}
+
+TEST_F(PkzipTest, ArchivesPassUnzipTestAndHoldTheFilesAsTheyWere) {
+    c.Write("notes.txt", Prose(5000, 1));
+    c.Write("noise.bin", RandomBytes(70000, 2));
+    c.Write("empty.txt", "");
+    ProgramRun run = Pkzip({"out.zip", "notes.txt", "noise.bin", "empty.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ExpectSound("out.zip");
+    EXPECT_EQ(Listed("out.zip"), (Names{"notes.txt", "noise.bin", "empty.txt"}));
+    EXPECT_EQ(Printed("out.zip", "notes.txt"), c.Read("notes.txt"));
+    EXPECT_EQ(Printed("out.zip", "noise.bin"), c.Read("noise.bin"));
+    EXPECT_NE(run.Output.find("  adding: notes.txt (deflated "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: empty.txt (stored 0%)"), std::string::npos) << run.Output;
+}
+
+// Files larger than one piece are compressed piece by piece on several
+// threads and joined into one stream; each piece starts from the tail of the
+// one before.
+TEST_F(PkzipTest, LargeFilesComeBackWholeAtEveryLevel) {
+    std::string mixed = Prose(700000, 3) + RandomBytes(600000, 4) + Prose(300001, 5);
+    c.Write("big.dat", mixed);
+    c.Write("small.txt", "small");
+    for (std::string level : {"-0", "-1", "-6", "-9"}) {
+        SCOPED_TRACE(level);
+        ProgramRun run = Pkzip({level, "levels" + level, "big.dat", "small.txt"});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        std::string archive = "levels" + level + ".zip";
+        ExpectSound(archive);
+        EXPECT_TRUE(Printed(archive, "big.dat") == mixed);
+        std::string details = Unzip({"-v", c.Path(archive)}).Output;
+        EXPECT_EQ(details.find("Defl:") == std::string::npos, level == "-0") << details;
+    }
+    EXPECT_LT(c.Read("levels-9.zip").size(), c.Read("levels-0.zip").size() * 3 / 4);
+}
+
+TEST_F(PkzipTest, RecursionStoresPathsRelativeToTheWorkingDirectory) {
+    c.Write("proj/src/main.c", "int main;");
+    c.Write("proj/src/lib/util.c", "util");
+    c.MakeDir("proj/empty");
+    c.Write("proj/readme", "r");
+    c.Write("proj/src/lone.c", "not named");
+    ProgramRun run = Pkzip({"-r", "all", "src", "readme", "empty"}, "proj");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ExpectSound("proj/all.zip");
+    EXPECT_EQ(Listed("proj/all.zip"),
+              (Names{"src/", "src/lib/", "src/lib/util.c", "src/lone.c", "src/main.c", "readme", "empty/"}));
+
+    // Without -r a directory is passed over, and said so.
+    run = Pkzip({"flat", "src", "readme"}, "proj");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("proj/flat.zip"), (Names{"readme"}));
+    EXPECT_NE(run.Output.find("skipping: src"), std::string::npos) << run.Output;
+}
+
+TEST_F(PkzipTest, ListFileNamesArePaddedToTwelveWithCarriageReturns) {
+    c.Write("README.TXT", "read me");
+    c.Write("a.c", "a");
+    c.Write("Sub/Deep.txt", "deep");
+    c.Write("PKTMP.LST", "readme.txt  \r\na.c         \r\nsub\\deep.txt\r\n\r\n");
+    ProgramRun run = Pkzip({"-a", "tagged", "@PKTMP.LST"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ExpectSound("tagged.zip");
+    // The names are found in any case and stored as the host spells them.
+    EXPECT_EQ(Listed("tagged.zip"), (Names{"README.TXT", "a.c", "Sub/Deep.txt"}));
+    EXPECT_EQ(Printed("tagged.zip", "Sub/Deep.txt"), "deep");
+}
+
+TEST_F(PkzipTest, AnArchiveNameWithoutExtensionGetsZip) {
+    c.Write("a.txt", "a");
+    c.Write("b.txt", "b");
+    ASSERT_EQ(Pkzip({"backup", "a.txt"}).Status, 0);
+    EXPECT_EQ(FilesIn(), (Names{"a.txt", "b.txt", "backup.zip"}));
+    // Typed in another case, the same archive is found and added to.
+    ASSERT_EQ(Pkzip({"BACKUP", "b.txt"}).Status, 0);
+    EXPECT_EQ(FilesIn(), (Names{"a.txt", "b.txt", "backup.zip"}));
+    EXPECT_EQ(Listed("backup.zip"), (Names{"a.txt", "b.txt"}));
+    // A name with an extension keeps it.
+    ASSERT_EQ(Pkzip({"keep.arc", "a.txt"}).Status, 0);
+    EXPECT_TRUE(c.Exists("keep.arc"));
+}
+
+TEST_F(PkzipTest, TheArchiveIsNeverAddedToItself) {
+    c.Write("dir/a.txt", "a");
+    ASSERT_EQ(Pkzip({"-r", "self", "."}, "dir").Status, 0);
+    ASSERT_EQ(Pkzip({"-r", "self", ".", "self.zip", "SELF.ZIP"}, "dir").Status, 0);
+    ExpectSound("dir/self.zip");
+    EXPECT_EQ(Listed("dir/self.zip"), (Names{"a.txt"}));
+}
+
+TEST_F(PkzipTest, OptionsCombineInEitherCaseWithDashOrSlash) {
+    c.Write("d/x.txt", Prose(3000, 6));
+    struct Case {
+        std::string options;
+        bool stored;
+    };
+    const Case cases[] = {{"-r0", true}, {"/R0", true}, {"-R9", false}, {"/ar", false}};
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.options);
+        std::string archive = "opt" + std::to_string(++number);
+        ProgramRun run = Pkzip({test.options, archive, "d"});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(Listed(archive + ".zip"), (Names{"d/", "d/x.txt"}));
+        std::string details = Unzip({"-v", c.Path(archive + ".zip")}).Output;
+        EXPECT_EQ(details.find("Defl:") == std::string::npos, test.stored) << details;
+    }
+}
+
+TEST_F(PkzipTest, ViewListsTheEntries) {
+    c.Write("one.txt", Prose(2000, 7));
+    c.Write("two/three.txt", "3");
+    ASSERT_EQ(Pkzip({"-r", "v", "one.txt", "two"}).Status, 0);
+    ProgramRun run = Pkzip({"-v", "v"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::vector<std::string> rows;
+    std::istringstream lines(run.Output);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 8u) << run.Output;
+    EXPECT_TRUE(rows[3].starts_with("      2000  Defl  ")) << rows[3];
+    EXPECT_TRUE(rows[3].ends_with("  one.txt")) << rows[3];
+    EXPECT_TRUE(rows[5].ends_with("  two/three.txt")) << rows[5];
+    EXPECT_TRUE(rows[7].ends_with(" 3 file(s)")) << rows[7];
+}
+}  // namespace

@@ -1,0 +1,115 @@
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "pkzip_fixture.h"
+
+namespace {
+std::string Noise(std::size_t size) {
+    std::mt19937 generator(42);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(generator());
+    return bytes;
+}
+
+// A sound archive old.zip of one file in the directory `dir`.
+struct FailureTest : PkzipTest {
+    std::string before;
+    void MakeOld(const std::string& dir = "") {
+        c.Write(dir + "/old.txt", "the old archive holds this");
+        ASSERT_EQ(Pkzip({"old", "old.txt"}, dir).Status, 0);
+        before = c.Read(dir + "/old.zip");
+    }
+    void ExpectOldArchiveWhole(const ProgramRun& run, const std::string& dir = "") {
+        EXPECT_NE(run.Status, 0) << run.Output;
+        EXPECT_TRUE(c.Read(dir + "/old.zip") == before) << "the old archive changed";
+        for (const std::string& name : FilesIn(dir))
+            EXPECT_FALSE(name.starts_with("old.zip.")) << "a temporary file is left: " << name;
+    }
+};
+
+TEST_F(FailureTest, ANameThatDoesNotExistChangesNothing) {
+    MakeOld();
+    c.Write("new.txt", "new");
+    ProgramRun run = Pkzip({"old", "new.txt", "missing.txt"});
+    ExpectOldArchiveWhole(run);
+    EXPECT_NE(run.Output.find("missing.txt"), std::string::npos) << run.Output;
+    EXPECT_EQ(Pkzip({"-d", "old", "missing.txt"}).Status, 1);
+    EXPECT_TRUE(c.Read("old.zip") == before);
+}
+
+TEST_F(FailureTest, AFileSizeLimitChangesNothing) {
+    MakeOld();
+    c.Write("noise.bin", Noise(3 << 20));
+    ProgramRun run = Pkzip({"old", "noise.bin"}, "", [] {
+        struct rlimit limit {1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ExpectOldArchiveWhole(run);
+}
+
+TEST_F(FailureTest, AFullDiskChangesNothing) {
+    c.MakeDir("small");
+    if (::mount("tmpfs", c.Path("small").c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{c.Path("small")};
+    MakeOld("small");
+    c.Write("noise.bin", Noise(3 << 20));
+    ExpectOldArchiveWhole(Pkzip({"old", "../noise.bin"}, "small"), "small");
+}
+
+TEST_F(FailureTest, WhatIsNotAnArchiveOrMayNotBeWrittenIsLeftAlone) {
+    c.Write("a.txt", "a");
+    c.Write("text.zip", "this is no archive");
+    ProgramRun run = Pkzip({"text", "a.txt"});
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_EQ(c.Read("text.zip"), "this is no archive");
+    MakeOld();
+    c.SetMode("old.zip", 0444);
+    ExpectOldArchiveWhole(Pkzip({"old", "a.txt"}));
+    ExpectOldArchiveWhole(Pkzip({"-d", "old", "old.txt"}));
+}
+
+// PKZIP says a line per file as it writes; with nobody reading a small pipe
+// it waits in the middle of the archive, where Ctrl-C reaches it.
+TEST_F(FailureTest, CtrlCWhileWritingChangesNothing) {
+    MakeOld();
+    std::vector<std::string> args{PKZIP_PATH, "old"};
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "a_file_with_a_long_name_number_" + std::to_string(i) + ".txt";
+        c.Write(name, name);
+        args.push_back(name);
+    }
+    RunningProgram pkzip(args, c.Root(), Environment());
+    ASSERT_GT(::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096), 0);
+    std::string waitingIn;
+    for (int tries = 0; tries < 2000 && waitingIn.find("pipe_write") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitingIn = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/wchan");
+    }
+    ASSERT_NE(waitingIn.find("pipe_write"), std::string::npos) << "PKZIP never waited on its output";
+    ::kill(pkzip.Pid(), SIGINT);
+    ProgramRun run = pkzip.Finish();
+    EXPECT_EQ(run.Status, 130) << run.Output;
+    EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
+    ExpectOldArchiveWhole(run);
+}
+
+TEST_F(PkzipTest, ABadCommandLineGetsOneLineOfUsage) {
+    c.Write("a.txt", "a");
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"-x", "arc", "a.txt"}, {"-uf", "arc", "a.txt"}, {"-md", "arc", "a.txt"}, {"/q", "arc"}, {"-r"}, {}}) {
+        ProgramRun run = Pkzip(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_TRUE(run.Output.starts_with("usage: PKZIP ")) << run.Output;
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+    }
+    EXPECT_EQ(FilesIn(), (Names{"a.txt"}));
+}
+}  // namespace
