@@ -1,9 +1,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fileops_fixture.h"
@@ -98,6 +101,33 @@ TEST(ListFileCommand, AFifoADeviceOrALinkIsLeftAlone) {
         EXPECT_EQ(S_ISFIFO(info.st_mode), std::string(typed) == "fifo") << typed;
         EXPECT_EQ(S_ISLNK(info.st_mode), std::string(typed) != "fifo") << typed;
     }
+}
+
+// A reader waiting on the fifo lets any open for writing succeed at once, so
+// a list sent into it would arrive here instead of being held up.
+TEST(ListFileCommand, AFifoWithAReaderGetsNothing) {
+    Drive c;
+    c.Write("a.b", "");
+    std::string fifo = c.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] {
+        int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        char buffer[256];
+        for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<std::size_t>(got));
+        if (fd >= 0) ::close(fd);
+    });
+    Session s(c, Keys({"a", "l", "fifo", Key::Enter}));
+    s.Run();
+    // Lets the reader go if nothing has opened the fifo for writing yet.
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+    reader.join();
+    EXPECT_EQ(received, "");
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(ListFileCommand, AListTooLargeForTheDiskKeepsTheOldOne) {
