@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/time.h>
@@ -35,17 +34,27 @@ struct PkzipTest : ::testing::Test {
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(all, c.Root(), Environment());
     }
-    // The names `unzip -l` lists, in the archive's order.
+    // The names `unzip -l` lists, in the archive's order: the rows between
+    // the rules, after length, date and time.
     std::vector<std::string> Listed(const std::string& archive) const {
         ProgramRun run = Unzip({"-l", c.Path(archive)});
         EXPECT_EQ(run.Status, 0) << run.Output;
         std::vector<std::string> names;
-        const std::regex line(R"(^\s*\d+\s+\d{4}-\d\d-\d\d \d\d:\d\d   (.+)$)");
         std::istringstream lines(run.Output);
-        std::smatch match;
-        for (std::string text; std::getline(lines, text);)
-            if (std::regex_match(text, match, line)) names.push_back(match[1]);
+        int rules = 0;
+        for (std::string text; std::getline(lines, text);) {
+            if (text.starts_with("---")) ++rules;
+            else if (rules == 1) names.push_back(NameInRow(text));
+        }
         return names;
+    }
+    static std::string NameInRow(const std::string& row) {
+        std::size_t at = 0;
+        for (int field = 0; field < 3; ++field) {
+            at = row.find_first_not_of(' ', at);
+            at = row.find(' ', at);
+        }
+        return at == std::string::npos ? row : row.substr(row.find_first_not_of(' ', at));
     }
     // `unzip -t` finds every entry sound.
     void ExpectSound(const std::string& archive) const {
