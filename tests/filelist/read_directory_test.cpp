@@ -43,6 +43,23 @@ TEST_F(ReadDirectoryTest, EntriesSortedAndFormatted) {
     EXPECT_FALSE(app.List.NoFiles);
 }
 
+TEST_F(ReadDirectoryTest, EqualShownNamesGoByRealNameAndTheKeyIsUpperCase) {
+    // Made out of order, so the order the directory lists them in is not the answer.
+    for (const char* name : {"b.txt", "averylong-b.markdown", "_a.txt", "averylong-c.markdown",
+                             "averylong-a.markdown"})
+        c.Write(name, "");
+    Trov& app = Read();
+    std::vector<std::string> shown, real;
+    for (const FileEntry& e : app.List.FileList) {
+        shown.push_back(EntryName(e));
+        real.push_back(e.RealName);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"averylo~.mar", "averylo~.mar", "averylo~.mar", "b.txt",
+                                               "_a.txt"}));
+    EXPECT_EQ(real, (std::vector<std::string>{"averylong-a.markdown", "averylong-b.markdown",
+                                              "averylong-c.markdown", "b.txt", "_a.txt"}));
+}
+
 TEST_F(ReadDirectoryTest, LongAndNonAsciiNamesKeepTheirRealNames) {
     c.Write("averylongname.markdown", "");
     c.Write("caf\xc3\xa9.txt", "");
