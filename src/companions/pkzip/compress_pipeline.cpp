@@ -124,7 +124,7 @@ void CompressPipeline::Work() {
             slot.Made = std::move(piece);
             slot.Ready = true;
         }
-        pieceReady_.notify_all();
+        pieceReady_.notify_one();  // the writer is the only one waiting
     }
 }
 
@@ -148,6 +148,6 @@ CompressPipeline::Piece CompressPipeline::Next(std::size_t job) {
         ++taken_;
     }
     lock.unlock();
-    roomFreed_.notify_all();
+    roomFreed_.notify_one();  // one slot is free: one more piece may start
     return piece;
 }
