@@ -1,7 +1,9 @@
 #include "companions/pkzip/typed_names.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +53,34 @@ bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The one file in the directory that TROV shows under the name at the end of
+// `path` ("averylo~.mar" for averylongname.markdown), as its list files
+// name it; nothing when none or several are shown so.
+std::optional<std::string> ShownAs(const std::string& path) {
+    std::string dir = HostPath::Parent(path);
+    std::string shown = HostPath::LastName(path);
+    DIR* handle = ::opendir(dir.c_str());
+    if (handle == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(handle)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !SameIgnoringCase(DisplayName(name), shown)) continue;
+        found = HostPath::Join(dir, name);
+        ++matches;
+    }
+    ::closedir(handle);
+    return matches == 1 ? found : std::nullopt;
+}
 }  // namespace
 
 TypedNames::TypedNames() : cwd_(CurrentDirectory()), files_(DrivesAround(cwd_), cwd_) {}
@@ -78,5 +108,7 @@ std::optional<std::string> TypedNames::HostPathOf(std::string_view typed) const 
     if (typed.empty() || typed.find('\0') != std::string_view::npos) return std::nullopt;
     std::string asSpelled = Absolute(typed);
     if (Exists(asSpelled)) return asSpelled;
-    return files_.Resolve(typed);
+    auto resolved = files_.Resolve(typed);
+    if (!resolved || Exists(*resolved)) return resolved;
+    return ShownAs(*resolved).value_or(*resolved);
 }

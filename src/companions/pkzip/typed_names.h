@@ -15,9 +15,9 @@ public:
 
     // The host path a typed name stands for: the name as the host spells it
     // when that exists; else component by component, exactly and then in any
-    // case, with either separator and a drive letter. A last component that
-    // does not exist is kept as typed; empty when a directory on the way is
-    // missing.
+    // case, with either separator and a drive letter; else the one file TROV
+    // shows under that name. A last component that does not exist is kept as
+    // typed; empty when a directory on the way is missing.
     std::optional<std::string> HostPathOf(std::string_view typed) const;
     const std::string& WorkingDirectory() const { return cwd_; }
     const FileSystem& Files() const { return files_; }

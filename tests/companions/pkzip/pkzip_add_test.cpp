@@ -77,12 +77,14 @@ TEST_F(PkzipTest, ListFileNamesArePaddedToTwelveWithCarriageReturns) {
     c.Write("README.TXT", "read me");
     c.Write("a.c", "a");
     c.Write("Sub/Deep.txt", "deep");
-    c.Write("PKTMP.LST", "readme.txt  \r\na.c         \r\nsub\\deep.txt\r\n\r\n");
+    c.Write("averylongname.markdown", "long");
+    c.Write("PKTMP.LST", "readme.txt  \r\na.c         \r\nsub\\deep.txt\r\naverylo~.mar\r\n\r\n");
     ProgramRun run = Pkzip({"-a", "tagged", "@PKTMP.LST"});
     ASSERT_EQ(run.Status, 0) << run.Output;
     ExpectSound("tagged.zip");
-    // The names are found in any case and stored as the host spells them.
-    EXPECT_EQ(Listed("tagged.zip"), (Names{"README.TXT", "a.c", "Sub/Deep.txt"}));
+    // The names are found in any case, or as TROV shows them, and stored as
+    // the host spells them.
+    EXPECT_EQ(Listed("tagged.zip"), (Names{"README.TXT", "a.c", "Sub/Deep.txt", "averylongname.markdown"}));
     EXPECT_EQ(Printed("tagged.zip", "Sub/Deep.txt"), "deep");
 }
 
