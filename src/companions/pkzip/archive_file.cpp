@@ -21,6 +21,7 @@ ArchiveFile ArchiveFileAt(const std::string& hostPath) {
     archive.Exists = true;
     archive.IsDirectory = S_ISDIR(info.st_mode);
     archive.ReadOnly = (info.st_mode & S_IWUSR) == 0;
+    archive.Size = info.st_size;
     archive.Device = info.st_dev;
     archive.Inode = info.st_ino;
     return archive;

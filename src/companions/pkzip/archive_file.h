@@ -8,6 +8,7 @@ struct ArchiveFile {
     bool Exists = false;
     bool IsDirectory = false;
     bool ReadOnly = false;  // the owner may not write it
+    off_t Size = 0;
     dev_t Device = 0;
     ino_t Inode = 0;
 

@@ -14,6 +14,8 @@ zip_t* OpenArchive(const ArchiveFile& archive, const std::string& name, int flag
         problem = "cannot open " + name + ": " + std::strerror(ENOENT);
         return nullptr;
     }
+    // An empty file, as `touch` leaves it, is an archive with nothing in it yet.
+    if (archive.Exists && archive.Size == 0 && (flags & ZIP_CREATE) != 0) flags |= ZIP_TRUNCATE;
     int error = 0;
     zip_t* opened = zip_open(archive.HostPath.c_str(), flags, &error);
     if (opened != nullptr) return opened;

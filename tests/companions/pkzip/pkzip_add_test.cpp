@@ -102,6 +102,15 @@ TEST_F(PkzipTest, AnArchiveNameWithoutExtensionGetsZip) {
     EXPECT_TRUE(c.Exists("keep.arc"));
 }
 
+TEST_F(PkzipTest, AnEmptyFileIsAnArchiveWithNothingInItYet) {
+    c.Write("a.txt", "a");
+    c.Write("touched.zip", "");
+    ProgramRun run = Pkzip({"touched", "a.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ExpectSound("touched.zip");
+    EXPECT_EQ(Listed("touched.zip"), (Names{"a.txt"}));
+}
+
 TEST_F(PkzipTest, TheArchiveIsNeverAddedToItself) {
     c.Write("dir/a.txt", "a");
     ASSERT_EQ(Pkzip({"-r", "self", "."}, "dir").Status, 0);
