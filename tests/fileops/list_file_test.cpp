@@ -120,8 +120,11 @@ TEST(ListFileCommand, AFifoWithAReaderGetsNothing) {
     });
     Session s(c, Keys({"a", "l", "fifo", Key::Enter}));
     s.Run();
-    // Lets the reader go if nothing has opened the fifo for writing yet.
-    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Lets the reader go if nothing has opened the fifo for writing yet; the
+    // open fails until the reader is there, however late its thread runs.
+    int writer = -1;
+    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (writer >= 0) ::close(writer);
     reader.join();
     EXPECT_EQ(received, "");
