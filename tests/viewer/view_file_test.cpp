@@ -110,6 +110,19 @@ TEST_F(ViewerTest, FindAgainContinuesAfterTheLastMatch) {
     EXPECT_FALSE(Shown("not found"));
 }
 
+TEST_F(ViewerTest, FindAgainFindsTheLastByteAndThenNothing) {
+    drive.Write("f.txt", "abcxx");
+    bool notFoundBeforeSecondAgain = true;
+    keys.Trigger = 'A';
+    keys.Action = [&] { notFoundBeforeSecondAgain = Shown("not found"); };
+    keys.Type("fx");
+    Type({Key::Enter, 'a', 'A', Key::Esc});  // a match on byte 4, then on byte 5, then none
+    View();
+    EXPECT_FALSE(notFoundBeforeSecondAgain) << "the search from the last byte finds it";
+    EXPECT_TRUE(Shown("not found")) << "nothing lies after the last byte";
+    EXPECT_EQ(keys.Overruns(), 0);
+}
+
 TEST_F(ViewerTest, PatternLongerThanTheFileIsNotFound) {
     drive.Write("f.txt", "abc");
     keys.Type("fabcdef");
