@@ -123,6 +123,19 @@ TEST(PlixRun, OverwriteQuestion) {
     }
 }
 
+TEST(PlixRun, OverwrittenLongerTargetHoldsOnlyTheNewOutput) {
+    TempDir dir;
+    dir.Write("a.txt", "new\n");
+    dir.Write("long.txt", std::string(20000, 'o'));
+    RunPlix(dir.Path(), {"a.txt", "fresh.txt", "/Z"});
+    const std::string fresh = dir.Read("fresh.txt");
+    ASSERT_FALSE(fresh.empty());
+    ASSERT_LT(fresh.size(), 20000U);
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "long.txt", "/Z"}, "y");
+    EXPECT_EQ(run.Out, "\nFile exists, overwrite?\n\n\n");
+    EXPECT_EQ(dir.Read("long.txt"), fresh);
+}
+
 TEST(PlixRun, TargetThatIsTheSourceIsRefused) {
     TempDir dir;
     const std::string text = "keep me\n";
