@@ -47,9 +47,14 @@ TEST(CommandLoop, LettersWorkInEitherCase) {
 TEST(CommandLoop, NewReadShowsFilesMadeMeanwhile) {
     Drive c;
     c.Write("a", "");
-    Session s(c, Keys({"n", Key::Esc}));
-    c.Write("b", "");
+    Session s(c, Keys({Snap, "n", Snap, Key::Esc}));
+    s.Keyboard.AfterSnap = [&](std::size_t shot) {
+        if (shot == 0) c.Write("b", "");  // after the first reading, before N
+    };
     s.Run();
+    EXPECT_EQ(s.Shot(0).Row(2).substr(0, 3), " a ");
+    EXPECT_EQ(s.Shot(0).Row(3).substr(0, 3), "   ") << "b is not listed before N";
+    EXPECT_EQ(s.Shot(1).Row(3).substr(0, 3), " b ");
     EXPECT_EQ(s.App.List.FileCount(), 2);
 }
 

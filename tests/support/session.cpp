@@ -33,6 +33,7 @@ int SnappingKeyboard::Arrive(Timeout timeout) {
         shot.CursorVisible = screen_.CursorVisible();
         shot.Shape = screen_.Shape();
         Shots.push_back(std::move(shot));
+        if (AfterSnap) AfterSnap(Shots.size() - 1);
         key = ScriptedKeyboard::Arrive(timeout);
     }
     return key;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -32,6 +33,8 @@ public:
     SnappingKeyboard(const MemoryScreen& screen, std::vector<int> keys)
         : ScriptedKeyboard(std::move(keys)), screen_(screen) {}
     std::vector<ScreenShot> Shots;
+    // Runs after each shot, so a test can change the world at that moment.
+    std::function<void(std::size_t shot)> AfterSnap;
 
 protected:
     int Arrive(Timeout timeout) override;
