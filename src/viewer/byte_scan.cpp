@@ -1,5 +1,7 @@
 #include "viewer/byte_scan.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -20,9 +22,44 @@ const char* FindTail(const char* data, std::size_t size, char a, char b) {
     return nullptr;
 }
 
+bool Passes(const char* at, PairByte probe) {
+    return static_cast<char>(*at | probe.fold) == probe.value;
+}
+
+// The hits of the `count` starts (at most 64) from `first` on, one by one.
+PairHits PairTail(const char* data, std::size_t first, std::size_t count, PairByte a, PairByte b) {
+    std::uint64_t hits = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const char* start = data + first + k;
+        if (Passes(start + a.offset, a) && Passes(start + b.offset, b)) hits |= std::uint64_t{1} << k;
+    }
+    return {first, hits};
+}
+
 }  // namespace
 
 #ifdef __SSE2__
+
+namespace {
+
+// One byte of the pair, tested for 16 starts at a time.
+struct PairLane {
+    __m128i value;
+    __m128i fold;
+    const char* base;
+
+    PairLane(const char* data, PairByte probe)
+        : value(_mm_set1_epi8(probe.value)), fold(_mm_set1_epi8(probe.fold)), base(data + probe.offset) {}
+    // An all-ones byte for each of the 16 starts from `at` whose byte passes.
+    __m128i Passing(std::size_t at) const {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+        return _mm_cmpeq_epi8(_mm_or_si128(chunk, fold), value);
+    }
+};
+
+std::uint64_t Mask(__m128i hits) { return static_cast<std::uint32_t>(_mm_movemask_epi8(hits)); }
+
+}  // namespace
 
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
     const __m128i needle = _mm_set1_epi8(byte);
@@ -59,6 +96,24 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
     return FindTail(data + i, size - i, a, b);
 }
 
+PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    const PairLane first(data, a);
+    const PairLane second(data, b);
+    std::size_t i = from;
+    // Four vectors a round and one branch for all of them, so the loop's own
+    // cost is spread over 64 starts.
+    for (; i < starts && starts - i >= 64; i += 64) {
+        __m128i h0 = _mm_and_si128(first.Passing(i), second.Passing(i));
+        __m128i h1 = _mm_and_si128(first.Passing(i + 16), second.Passing(i + 16));
+        __m128i h2 = _mm_and_si128(first.Passing(i + 32), second.Passing(i + 32));
+        __m128i h3 = _mm_and_si128(first.Passing(i + 48), second.Passing(i + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0) continue;
+        return {i, Mask(h0) | Mask(h1) << 16 | Mask(h2) << 32 | Mask(h3) << 48};
+    }
+    if (i >= starts) return {starts, 0};
+    return PairTail(data, i, starts - i, a, b);
+}
+
 #else
 
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
@@ -68,6 +123,14 @@ std::size_t CountByte(const char* data, std::size_t size, char byte) {
 const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
     if (a == b) return static_cast<const char*>(std::memchr(data, a, size));
     return FindTail(data, size, a, b);
+}
+
+PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    for (std::size_t i = from; i < starts; i += 64) {
+        PairHits found = PairTail(data, i, std::min<std::size_t>(starts - i, 64), a, b);
+        if (found.hits != 0) return found;
+    }
+    return {starts, 0};
 }
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // Scans over raw bytes, many at a time, for the viewer's line counting and
 // the search: a file of a gigabyte is passed in well under a second.
@@ -8,3 +9,24 @@
 std::size_t CountByte(const char* data, std::size_t size, char byte);
 // The first byte equal to `a` or `b`, or nullptr.
 const char* FindEitherByte(const char* data, std::size_t size, char a, char b);
+
+// One byte of a pattern as the pair scan tests it: the byte `offset` bytes
+// after a start passes when it equals `value` once `fold` is OR-ed into it.
+// A fold of 0x20 with a lower-case value takes the letter in either case.
+struct PairByte {
+    std::size_t offset;
+    char value;
+    char fold;
+};
+
+// Starts at which both bytes of a pair pass: bit k of `hits` stands for
+// start `first` + k.
+struct PairHits {
+    std::size_t first;
+    std::uint64_t hits;
+};
+
+// The first 64 starts from `from` on that hold one at which both bytes
+// pass, of the starts below `starts`; no hits when none does. Every start
+// below `starts` plus either offset lies inside the data.
+PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);

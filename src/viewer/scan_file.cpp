@@ -1,6 +1,7 @@
 #include "viewer/scan_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -34,12 +35,20 @@ int Commonness(char c) {
     return 0;
 }
 
-// The byte of the pattern that is rarest in text, not '?'; npos for none.
-std::size_t RarestByte(std::string_view pattern) {
+// The literal byte of the pattern, not '?', that is rarest in text, leaving
+// out the one at `taken`; npos for none. Of two as rare, the first pick takes
+// the earlier and the second the one farther from the first: bytes side by
+// side go together in text ("qu"), bytes apart much less.
+std::size_t RarestByte(std::string_view pattern, std::size_t taken) {
     std::size_t best = std::string_view::npos;
+    auto distance = [taken](std::size_t i) { return i > taken ? i - taken : taken - i; };
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '?') continue;
-        if (best == std::string_view::npos || Commonness(pattern[i]) < Commonness(pattern[best])) best = i;
+        if (pattern[i] == '?' || i == taken) continue;
+        if (best == std::string_view::npos) best = i;
+        int rank = Commonness(pattern[i]);
+        int bestRank = Commonness(pattern[best]);
+        bool fartherTie = taken != std::string_view::npos && rank == bestRank && distance(i) > distance(best);
+        if (rank < bestRank || fartherTie) best = i;
     }
     return best;
 }
@@ -50,15 +59,14 @@ bool MatchesAt(std::string_view bytes, std::size_t at, std::string_view pattern)
     return true;
 }
 
-}  // namespace
+PairByte Probe(std::string_view pattern, std::size_t at) {
+    char c = pattern[at];
+    if (IsLetter(c)) return {at, AsciiLower(c), 0x20};
+    return {at, c, 0};
+}
 
-// Candidates come from a many-bytes-at-a-time scan for one literal byte of
-// the pattern in both cases, the one rarest in text; only those are compared
-// in full. They come in order, so the first full match is the first match.
-std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
-    if (pattern.size() > bytes.size()) return std::string_view::npos;
-    std::size_t lead = RarestByte(pattern);
-    if (lead == std::string_view::npos) return 0;
+// Candidates from a scan for the one literal byte, in both cases.
+std::size_t FindByOneByte(std::string_view bytes, std::string_view pattern, std::size_t lead) {
     char lower = AsciiLower(pattern[lead]);
     char upper = AsciiUpper(pattern[lead]);
     std::size_t last = bytes.size() - pattern.size();  // last possible match start
@@ -71,6 +79,45 @@ std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
         from = at + lead + 1;
     }
     return std::string_view::npos;
+}
+
+// A pattern with the bytes its scan looks for chosen, once for a whole file.
+struct Needle {
+    explicit Needle(std::string_view text)
+        : pattern(text), lead(RarestByte(text, std::string_view::npos)), other(RarestByte(text, lead)) {}
+    std::string_view pattern;
+    std::size_t lead;   // npos when the pattern is all '?'
+    std::size_t other;  // npos when it has one literal byte
+};
+
+// Candidates come from a many-bytes-at-a-time scan for two literal bytes of
+// the pattern at once, the two rarest in text, as one byte alone lets
+// through far too many on text where no letter is rare; only candidates
+// are compared in full. They come in order, so the first full match is the
+// first match.
+std::size_t FindNeedle(std::string_view bytes, const Needle& needle) {
+    std::string_view pattern = needle.pattern;
+    if (pattern.size() > bytes.size()) return std::string_view::npos;
+    if (needle.lead == std::string_view::npos) return 0;
+    if (needle.other == std::string_view::npos) return FindByOneByte(bytes, pattern, needle.lead);
+    PairByte a = Probe(pattern, needle.lead);
+    PairByte b = Probe(pattern, needle.other);
+    std::size_t starts = bytes.size() - pattern.size() + 1;
+    for (std::size_t from = 0;; from += 64) {
+        PairHits found = FindPairs(bytes.data(), from, starts, a, b);
+        if (found.hits == 0) return std::string_view::npos;
+        from = found.first;
+        for (std::uint64_t hits = found.hits; hits != 0; hits &= hits - 1) {
+            std::size_t at = from + static_cast<std::size_t>(__builtin_ctzll(hits));
+            if (MatchesAt(bytes, at, pattern)) return at;
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
+    return FindNeedle(bytes, Needle(pattern));
 }
 
 std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std::int64_t start) {
@@ -86,12 +133,13 @@ std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std
     auto block = std::min<std::int64_t>(
         std::max<std::int64_t>(BlockSize * BlocksPerRead, patternLength + 1), length);
     std::vector<char> bytes(static_cast<std::size_t>(block));
+    const Needle needle(pattern);
     std::int64_t offset = start - 1;
     for (;;) {
         auto want = static_cast<std::size_t>(std::min(block, length - offset));
         std::size_t got = 0;
         if (file.ReadAt(static_cast<std::uint64_t>(offset), bytes.data(), want, got) != 0) return 0;
-        std::size_t at = FindPattern(std::string_view(bytes.data(), got), pattern);
+        std::size_t at = FindNeedle(std::string_view(bytes.data(), got), needle);
         if (at != std::string_view::npos) return offset + static_cast<std::int64_t>(at) + 1;
         // A short read means the file shrank: what is left has been searched.
         if (got < want || offset + static_cast<std::int64_t>(got) >= length) return 0;
