@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -96,6 +97,106 @@ TEST(ScanFile, FindPatternAgreesWithAPlainSearch) {
         for (char& c : pattern) c = alphabet[rng() % (sizeof alphabet - 1)];
         ASSERT_EQ(FindPattern(bytes, pattern), NaiveFind(bytes, pattern))
             << "round " << round << " pattern " << pattern;
+    }
+}
+
+// Bytes the search could mistake for one another: letters in both cases,
+// the bytes one case bit away from letters, bytes above 127 that differ in
+// that bit too, line ends, '?' as a byte, and NUL.
+const char ConfusableBytes[] = "aAbBqQzZ@[`{ \n\r?\0\xc1\xe1\xff";
+const std::string Confusable(ConfusableBytes, sizeof ConfusableBytes - 1);
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Either few kinds of bytes, so patterns match often and nearly, or words
+// in which every letter is as common as the others.
+std::string RandomText(std::mt19937& rng, std::size_t size) {
+    std::string text(size, ' ');
+    bool even = rng() % 2 == 0;
+    for (char& c : text) {
+        if (even) c = rng() % 6 == 0 ? ' ' : static_cast<char>('a' + rng() % 26);
+        else c = Confusable[rng() % Confusable.size()];
+    }
+    return text;
+}
+
+std::size_t RandomSize(std::mt19937& rng) {
+    switch (rng() % 4) {
+    case 0: return rng() % 300;
+    case 1: return 65536 - 40 + rng() % 80;   // about one read
+    case 2: return 131072 + rng() % 70000;  // two reads and more
+    default: return rng() % 200000;
+    }
+}
+
+// Mostly a piece of the text, so that it is there, with some letters in the
+// other case and some bytes made '?'; else any bytes.
+std::string RandomPattern(std::mt19937& rng, const std::string& text) {
+    std::size_t length = 1 + rng() % 30;
+    std::string pattern;
+    if (text.size() >= length && rng() % 4 != 0) {
+        pattern = text.substr(rng() % (text.size() - length + 1), length);
+    } else {
+        for (std::size_t i = 0; i < length; ++i) pattern += Confusable[rng() % Confusable.size()];
+    }
+    for (char& c : pattern) {
+        unsigned roll = rng() % 10;
+        if (roll == 0) c = '?';
+        else if (roll < 4 && IsLetter(c)) c = static_cast<char>(c ^ 0x20);
+    }
+    return pattern;
+}
+
+// Puts text that the pattern matches at `at`: any byte for '?', letters in
+// either case.
+void Plant(std::mt19937& rng, std::string& text, const std::string& pattern, std::size_t at) {
+    if (at + pattern.size() > text.size()) return;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '?') c = static_cast<char>(rng());
+        else if (IsLetter(c) && rng() % 2 == 0) c = static_cast<char>(c ^ 0x20);
+        text[at + i] = c;
+    }
+}
+
+// Where a planted match is easiest to miss: the first and the last byte,
+// across the end of the first read of 16 blocks from the start, across a
+// block's end, or anywhere.
+std::size_t PlantAt(std::mt19937& rng, std::size_t size, std::size_t length, std::size_t from) {
+    std::size_t across = 1 + rng() % length;
+    switch (rng() % 5) {
+    case 0: return 0;
+    case 1: return size >= length ? size - length : 0;
+    case 2: return from + 16 * 4096 >= across ? from + 16 * 4096 - across : 0;
+    case 3: return from + 4096 * (1 + rng() % 20) - across;
+    default: return size == 0 ? 0 : rng() % size;
+    }
+}
+
+// The search done the plain way on the whole file.
+std::int64_t PlainScan(const std::string& text, const std::string& pattern, std::int64_t start) {
+    start = std::max<std::int64_t>(start, 1);
+    auto length = static_cast<std::int64_t>(text.size());
+    if (length < 1 || static_cast<std::int64_t>(pattern.size()) > length || start > length) return 0;
+    std::size_t at = NaiveFind(text.substr(static_cast<std::size_t>(start - 1)), pattern);
+    return at == std::string::npos ? 0 : start + static_cast<std::int64_t>(at);
+}
+
+TEST(ScanFile, AgreesWithAPlainSearchOnRandomFiles) {
+    std::mt19937 rng(23);
+    Drive drive;
+    for (int round = 0; round < 400; ++round) {
+        std::string text = RandomText(rng, RandomSize(rng));
+        std::string pattern = RandomPattern(rng, text);
+        std::int64_t start = rng() % 3 == 0 ? 1 : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
+        auto from = static_cast<std::size_t>(std::max<std::int64_t>(start, 1) - 1);
+        for (int plants = static_cast<int>(rng() % 3); plants > 0; --plants)
+            Plant(rng, text, pattern, PlantAt(rng, text.size(), pattern.size(), from));
+        drive.Write("f.txt", text);
+        ASSERT_EQ(SCANFILE(drive.Path("f.txt"), pattern, start), PlainScan(text, pattern, start))
+            << "round " << round << ", size " << text.size() << ", start " << start << ", pattern "
+            << ::testing::PrintToString(pattern);
+        ASSERT_EQ(FindPattern(text, pattern), NaiveFind(text, pattern)) << "round " << round;
     }
 }
 
