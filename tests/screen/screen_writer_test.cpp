@@ -1,10 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "console_fixture.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
 
 using ScreenWriter = ConsoleFixture;
+
+namespace {
+
+// The keyboard's own clock runs only while the program waits on it, so a
+// pause is measured in the time it asked for. One key is pressed at a set
+// moment of that clock.
+class ClockedKeyboard : public Keyboard {
+public:
+    explicit ClockedKeyboard(Timeout pressedAt) : pressedAt_(pressedAt) {}
+    Timeout Elapsed{0};
+    bool AskedForever = false;
+
+protected:
+    int Arrive(Timeout timeout) override {
+        if (timeout == Forever) {
+            AskedForever = true;
+            return Key::Esc;
+        }
+        if (!pressed_ && pressedAt_ - Elapsed <= timeout) {
+            pressed_ = true;
+            Elapsed = pressedAt_;
+            return 'N';
+        }
+        Elapsed += timeout;
+        return 0;
+    }
+
+private:
+    Timeout pressedAt_;
+    bool pressed_ = false;
+};
+
+}  // namespace
 
 TEST(PadCut, MakesTextExactlyTheWidth) {
     struct Case { const char* text; int width; const char* expected; };
@@ -94,6 +130,25 @@ TEST_F(ScreenWriter, BriefPauseDropsOldKeysAndKeepsTheOneThatEndsIt) {
     BriefPause(Con);
     EXPECT_EQ(Keyboard.PollKey(), 'N');
     EXPECT_EQ(Keyboard.PollKey(), 0);
+}
+
+TEST(BriefPause, WaitsAboutASecondOfTheClockUnlessAKeyEndsItEarly) {
+    using namespace std::chrono_literals;
+    for (Keyboard::Timeout pressedAt : {Keyboard::Timeout(1h), Keyboard::Timeout(300ms), ClockTick}) {
+        MemoryScreen screen(25, 80);
+        ClockedKeyboard keys(pressedAt);
+        Console con(screen, keys);
+        BriefPause(con);
+        EXPECT_FALSE(keys.AskedForever);
+        if (pressedAt == 1h) {
+            EXPECT_GE(keys.Elapsed, 900ms);
+            EXPECT_LE(keys.Elapsed, 1100ms);
+            EXPECT_EQ(keys.PollKey(), 0);
+        } else {
+            EXPECT_EQ(keys.Elapsed, pressedAt) << "the key ends the pause at once";
+            EXPECT_EQ(keys.PollKey(), 'N') << "the key stays for the next command";
+        }
+    }
 }
 
 TEST_F(ScreenWriter, BriefPauseWithoutAKeyEndsByItself) {
