@@ -69,3 +69,42 @@ TEST_F(ProgramsInTmux, AnEditorKilledBySignalOrLeavingRawModeLeavesTrovWorking) 
 
 }  // namespace
 #endif
+
+#ifdef TROV_PATH
+namespace {
+// Z, V and U with the real companion programs, and the screen after each.
+TEST_F(ProgramsInTmux, ZipListAndUnzipThroughTheCompanions) {
+    REQUIRE_TMUX();
+    c.Write("a.txt", "alpha\n");
+    c.Write("b.txt", "beta\n");
+    Start();
+    ASSERT_TRUE(tmux->SendKeys({"Space", "Space", "z"}));
+    ASSERT_TRUE(tmux->WaitFor("archive:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type("arch"));
+    ASSERT_TRUE(tmux->SendKeys({"Enter", "Enter"}));
+    ASSERT_TRUE(tmux->WaitFor(" arch.zip")) << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_FALSE(c.Exists("PKTMP.LST"));
+
+    // The list is read again: a.txt, arch.zip, b.txt; the bar stays on the second.
+    ASSERT_TRUE(tmux->SendKey("v"));
+    ASSERT_TRUE(tmux->WaitFor("(f)ind")) << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor("2 files")) << tmux->Text();
+    EXPECT_NE(tmux->Text().find("Archive:  arch.zip"), std::string::npos) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_FALSE(c.Exists("PKTMP.LST"));
+
+    ASSERT_TRUE(tmux->SendKey("u"));
+    ASSERT_TRUE(tmux->WaitFor("unzip to:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type("out"));
+    ASSERT_TRUE(tmux->SendKey("Enter"));
+    ASSERT_TRUE(tmux->WaitUntil([this](const std::string&) { return c.Exists("out/b.txt"); }))
+        << tmux->Text();
+    EXPECT_EQ(c.Read("out/a.txt"), "alpha\n");
+    EXPECT_EQ(c.Read("out/b.txt"), "beta\n");
+    ASSERT_TRUE(tmux->SendKey("Up"));
+    ExpectListWorks();
+}
+}  // namespace
+#endif
