@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drive_map.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -17,25 +18,6 @@ constexpr std::size_t ChunkBytes = std::size_t{16} << 20;
 constexpr std::size_t BufferBytes = std::size_t{128} << 10;
 constexpr std::size_t PageBytes = 4096;
 constexpr int TempNameTries = 100;
-
-class Descriptor {
-public:
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    void Take(int fd) { fd_ = fd; }
-    int Get() const { return fd_; }
-    // Closing a written file is where some file systems report a full disk.
-    int Close() {
-        int error = fd_ >= 0 && ::close(fd_) != 0 ? errno : 0;
-        fd_ = -1;
-        return error;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 struct Transfer {
     int In;
@@ -195,16 +177,6 @@ int Finish(int out, const struct stat& source, bool flush) {
     if (flush && ::fsync(out) != 0) return errno;
     return 0;
 }
-// A durable copy needs its name on disk too, before anyone deletes the source.
-int FlushDirectoryOf(const std::string& path) {
-    std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    // Some file systems cannot sync a directory; the data itself is safe then.
-    return error == EINVAL || error == EBADF ? 0 : error;
-}
 }  // namespace
 
 // The copy is not read-only, hidden or system even when its source is: it
@@ -227,6 +199,7 @@ int FileSystem::CopyFile(const std::string& from, const std::string& to, const P
     if (error == 0) error = closeError;
     if (error == 0 && written != to && ::rename(written.c_str(), to.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(written.c_str());
-    if (error == 0 && flush) error = FlushDirectoryOf(to);
+    // A durable copy needs its name on disk too, before anyone deletes the source.
+    if (error == 0 && flush) error = SyncDirectory(HostPath::Parent(to));
     return error;
 }

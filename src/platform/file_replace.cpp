@@ -5,30 +5,12 @@
 #include <unistd.h>
 
 #include "platform/drive_map.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 
 namespace {
 constexpr mode_t NewFileMode = 0644;  // less the umask, as the kernel applies it
 constexpr int TempNameTries = 100;
-
-class Descriptor {
-public:
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    void Take(int fd) { fd_ = fd; }
-    int Get() const { return fd_; }
-    // Closing a written file is where some file systems report a full disk.
-    int Close() {
-        int error = fd_ >= 0 && ::close(fd_) != 0 ? errno : 0;
-        fd_ = -1;
-        return error;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // Nothing there, or a regular file its owner may write. The name itself is
 // looked at, not what a link leads to: the new file would take the link's
@@ -97,16 +79,6 @@ int WriteDurably(int fd, std::string_view content) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// The rename is only durable once the directory is. A directory that cannot
-// be opened or synced (some file systems refuse) leaves the file replaced
-// all the same, so only a failed write-back counts.
-int FlushDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error == EINVAL || error == EBADF ? 0 : error;
-}
 }  // namespace
 
 int FileSystem::ReplaceFile(const std::string& hostPath, std::string_view content) const {
@@ -124,5 +96,8 @@ int FileSystem::ReplaceFile(const std::string& hostPath, std::string_view conten
         ::unlink(temp.c_str());
         return error;
     }
-    return FlushDirectory(HostPath::Parent(hostPath));
+    // The rename is only durable once the directory is; a directory that cannot
+    // be opened leaves the file replaced all the same.
+    error = SyncDirectory(HostPath::Parent(hostPath));
+    return error == EACCES ? 0 : error;
 }
