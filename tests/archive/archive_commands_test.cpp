@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "archive/file_name.h"
 #include "platform/key_codes.h"
 #include "session.h"
 
 namespace {
-void Executable(Drive& c, const std::string& relative, const std::string& script) {
-    c.Write(relative, "#!/bin/sh\n" + script);
-    ::chmod(c.Path(relative).c_str(), 0755);
-}
-
 // Archivers first on PATH that note their command line and, for PKZIP, the
 // list file as it was while PKZIP ran; an interpreter that notes each line.
 void RecordingArchivers(Session& s, Drive& c, const std::string& listing = "  listing line\n") {
-    Executable(c, "bin/interpreter",
-               "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/lines\"\nexec /bin/sh \"$@\"\n");
-    s.Shell.Settings.Comspec = c.Path("bin/interpreter");
-    Executable(c, "bin/PKZIP",
-               "for a; do last=$a; done\ncat \"${last#@}\" > \"$(dirname \"$0\")/list\"\n");
-    Executable(c, "bin/PKUNZIP", "printf '" + listing + "'\n");
+    s.RecordCommandLines(c);
+    c.WriteScript("bin/PKZIP", "for a; do last=$a; done\ncat \"${last#@}\" > \"$(dirname \"$0\")/list\"\n");
+    c.WriteScript("bin/PKUNZIP", "printf '" + listing + "'\n");
     s.Shell.Settings.PathPrefix = c.Path("bin");
 }
 

@@ -1,27 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "platform/key_codes.h"
 #include "session.h"
 
 namespace {
-void Executable(Drive& c, const std::string& relative, const std::string& script) {
-    c.Write(relative, "#!/bin/sh\n" + script);
-    ::chmod(c.Path(relative).c_str(), 0755);
-}
-
-// An interpreter that notes each command line, then runs it.
-void RecordCommandLines(Session& s, Drive& c) {
-    Executable(c, "bin/interpreter",
-               "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/lines\"\nexec /bin/sh \"$@\"\n");
-    s.Shell.Settings.Comspec = c.Path("bin/interpreter");
-}
-
 // The editor the default settings name, first on PATH: notes its arguments.
 void RecordingEditor(Session& s, Drive& c) {
-    Executable(c, "companions/EDIT",
-               "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$(dirname \"$0\")/edited\"\n");
+    c.WriteScript("companions/EDIT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$(dirname \"$0\")/edited\"\n");
     s.Shell.Settings.PathPrefix = c.Path("companions");
 }
 
@@ -29,7 +14,7 @@ TEST(EditCommand, RunsTheEditorOnTheFileWithTheLineAsWritten) {
     Drive c;
     c.Write("readme.txt", "text");
     Session s(c, Keys({"e", Key::Esc}));
-    RecordCommandLines(s, c);
+    s.RecordCommandLines(c);
     RecordingEditor(s, c);
     s.Run();
     EXPECT_EQ(c.Read("bin/lines"), "EDIT readme.txt \n");
@@ -65,7 +50,7 @@ TEST(EditCommand, ProgramFilesAreNotEdited) {
 TEST(EditorSetup, TheTypedSettingsAreUsedByTheNextEdit) {
     Drive c;
     c.Write("a.txt", "");
-    Executable(c, "bin/myed", "printf '%s|' \"$@\" > \"$(dirname \"$0\")/edited\"\n");
+    c.WriteScript("bin/myed", "printf '%s|' \"$@\" > \"$(dirname \"$0\")/edited\"\n");
     Session s(c, Keys({Key::CtrlE, "bin/myed", Key::Enter, "-q", Key::Enter, "e", Key::Esc}));
     s.Run();
     EXPECT_EQ(s.App.Editor.EditorName, "bin/myed");

@@ -70,3 +70,8 @@ void Drive::Touch(const std::string& relative, const std::string& localTime) con
 void Drive::SetMode(const std::string& relative, unsigned mode) const {
     ::chmod(Path(relative).c_str(), mode);
 }
+
+void Drive::WriteScript(const std::string& relative, const std::string& body) const {
+    Write(relative, "#!/bin/sh\n" + body);
+    SetMode(relative, 0755);
+}

@@ -24,6 +24,8 @@ public:
     // Sets the time of last change, local time "YYYY-MM-DD hh:mm:ss".
     void Touch(const std::string& relative, const std::string& localTime) const;
     void SetMode(const std::string& relative, unsigned mode) const;
+    // An executable /bin/sh script with the given body.
+    void WriteScript(const std::string& relative, const std::string& body) const;
 
 private:
     std::string letter_;

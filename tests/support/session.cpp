@@ -39,6 +39,12 @@ int SnappingKeyboard::Arrive(Timeout timeout) {
     return key;
 }
 
+void Session::RecordCommandLines(Drive& drive) {
+    drive.WriteScript("bin/interpreter",
+                      "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/lines\"\nexec /bin/sh \"$@\"\n");
+    Shell.Settings.Comspec = drive.Path("bin/interpreter");
+}
+
 void Session::StartIn(const std::string& relative) {
     std::string dir = Files.Drives().front().HostRoot + "/" + relative;
     Files = FileSystem(Files.Drives(), dir);

@@ -73,6 +73,10 @@ public:
     std::vector<std::string> StatusLog;
     std::string CommandTail;
 
+    // Every command line the program runs is noted in the drive's bin/lines,
+    // one a line, then run by /bin/sh.
+    void RecordCommandLines(Drive& drive);
+
 private:
     static std::vector<DriveRoot> Roots(const std::vector<Drive*>& drives);
 };
