@@ -11,6 +11,7 @@ run: build
 test: build
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/start-cups; fi
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+	@scripts/test-unprivileged $(BUILD)
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null

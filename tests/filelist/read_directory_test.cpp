@@ -112,8 +112,9 @@ TEST_F(ReadDirectoryTest, UnreadableDirectoryHasNoFiles) {
     c.Write("locked/a", "1");
     c.Write("gone/a", "1");
     s = std::make_unique<Session>(c, std::vector<int>{});
+    // Root lists every directory; scripts/test-unprivileged runs this part as nobody.
     if (::geteuid() != 0) {
-        c.SetMode("locked", 0);
+        c.SetMode("locked", 0111);  // may be entered, not listed
         ASSERT_EQ(s->Files.ChangeDirectory("locked"), 0);
         ReadDirectory(s->App);
         EXPECT_TRUE(s->App.List.NoFiles);

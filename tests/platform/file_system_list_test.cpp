@@ -157,6 +157,7 @@ TEST_F(Listing, DirectoriesThatCannotBeListedAreFailures) {
     EXPECT_EQ(fs.ListDirectory(t.At("missing"), entries), ENOENT);
     EXPECT_EQ(fs.ListDirectory(t.Write("file", "x"), entries), ENOTDIR);
     EXPECT_TRUE(entries.empty());
+    // As root this part skips; scripts/test-unprivileged runs it as nobody.
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     ::chmod(t.Dir("closed").c_str(), 0);
     EXPECT_EQ(fs.ListDirectory(t.At("closed"), entries), EACCES);

@@ -149,6 +149,7 @@ TEST_F(ScanTreeTest, SystemDirectoriesAreLeftOut) {
 }
 
 TEST_F(ScanTreeTest, DirectoryThatCannotBeListedIsALeaf) {
+    // scripts/test-unprivileged runs this test as nobody when the suite runs as root.
     if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
     c.MakeDir("locked/inside");
     c.MakeDir("open/inside");
