@@ -8,7 +8,7 @@ work=${BENCH_DIR:-/tmp/trov-bench}
 trov=$(realpath "$build/src/startup/trov")
 reader=$(realpath "$build/bench/read_directory_bench")
 mkdir -p "$work"
-for n in 10000 100000; do "$here/make-tree.sh" "$work/files-$n" "$n"; done
+for n in 10000 100000; do "$here/lib/make-tree.sh" "$work/files-$n" "$n"; done
 
 median() { hyperfine -N --warmup 2 --runs "${2:-10}" --export-json "$work/h.json" "$1" >/dev/null 2>&1
            python3 -c 'import json;print("%.3f" % json.load(open("'"$work/h.json"'"))["results"][0]["median"])'; }

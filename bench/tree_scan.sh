@@ -38,7 +38,7 @@ PY
 
 echo "== first complete screen, 100,000 files on a drive that also holds that tree, no TROV.CFG, against nnn (target ratio <= 1.0)"
 both="$work/files-and-tree"
-"$here/make-tree.sh" "$both" 100000
+"$here/lib/make-tree.sh" "$both" 100000
 make_dirs "$both/tree"
 rm -f "$both/TROV.CFG"
 t_trov=$(python3 "$here/first_screen.py" "bytes free" env TROV_DRIVES="C=$both" "$trov")
