@@ -160,15 +160,18 @@ void Plant(std::mt19937& rng, std::string& text, const std::string& pattern, std
 }
 
 // Where a planted match is easiest to miss: the first and the last byte,
-// across the end of the first read of 16 blocks from the start, across a
-// block's end, or anywhere.
+// across the end of the first or the second read of 16 blocks from the
+// start (each read begins the pattern's length before the end of the last),
+// across a block's end, or anywhere.
 std::size_t PlantAt(std::mt19937& rng, std::size_t size, std::size_t length, std::size_t from) {
+    constexpr std::size_t Read = 16 * 4096;
     std::size_t across = 1 + rng() % length;
-    switch (rng() % 5) {
+    switch (rng() % 6) {
     case 0: return 0;
     case 1: return size >= length ? size - length : 0;
-    case 2: return from + 16 * 4096 >= across ? from + 16 * 4096 - across : 0;
-    case 3: return from + 4096 * (1 + rng() % 20) - across;
+    case 2: return from + Read - across;
+    case 3: return from + 2 * Read - length - across;
+    case 4: return from + 4096 * (1 + rng() % 20) - across;
     default: return size == 0 ? 0 : rng() % size;
     }
 }
