@@ -1,12 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fileops_fixture.h"
@@ -103,31 +101,21 @@ TEST(ListFileCommand, AFifoADeviceOrALinkIsLeftAlone) {
     }
 }
 
-// A reader waiting on the fifo lets any open for writing succeed at once, so
-// a list sent into it would arrive here instead of being held up.
+// With a reader there, any open for writing succeeds at once, so a list sent
+// into the fifo would wait in it here instead of being held up.
 TEST(ListFileCommand, AFifoWithAReaderGetsNothing) {
     Drive c;
     c.Write("a.b", "");
     std::string fifo = c.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    std::string received;
-    std::thread reader([&] {
-        int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-        char buffer[256];
-        for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-            received.append(buffer, static_cast<std::size_t>(got));
-        if (fd >= 0) ::close(fd);
-    });
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     Session s(c, Keys({"a", "l", "fifo", Key::Enter}));
     s.Run();
-    // Lets the reader go if nothing has opened the fifo for writing yet; the
-    // open fails until the reader is there, however late its thread runs.
-    int writer = -1;
-    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (writer >= 0) ::close(writer);
-    reader.join();
-    EXPECT_EQ(received, "");
+    char buffer[256];
+    ssize_t got = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string(), "");
     struct stat info {};
     ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
