@@ -1,0 +1,243 @@
+#include "viewer/line_feed_slices.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/processors.h"
+#include "viewer/byte_scan.h"
+
+namespace {
+
+// More workers than this gain nothing: the copies out of the page cache
+// then wait on the memory, not on the processors.
+constexpr unsigned MaxWorkers = 8;
+constexpr std::int64_t MaxSlices = 1024;
+constexpr std::int64_t NoWanted = std::numeric_limits<std::int64_t>::max();
+
+// Below two slices the plain count through the viewer's window is as quick.
+bool WorthSlicing(std::int64_t bytes) { return bytes >= 2 * SlicePlan{}.SliceSize; }
+
+SlicePlan DefaultPlan() {
+    SlicePlan plan;
+    plan.Workers = std::min(UsableProcessors(), MaxWorkers);
+    return plan;
+}
+
+// Workers' buffers, each on a page of its own: the kernel copies out of
+// the page cache several times faster to a well-aligned address.
+class PageBuffers {
+public:
+    static constexpr std::size_t Page = 4096;
+
+    PageBuffers(unsigned count, std::size_t size)
+        : stride_((size + Page - 1) / Page * Page),
+          bytes_(static_cast<char*>(::operator new(count * stride_, std::align_val_t{Page}))) {}
+    ~PageBuffers() { ::operator delete(bytes_, std::align_val_t{Page}); }
+    PageBuffers(const PageBuffers&) = delete;
+    PageBuffers& operator=(const PageBuffers&) = delete;
+
+    char* operator[](unsigned i) const { return bytes_ + i * stride_; }
+
+private:
+    std::size_t stride_;
+    char* bytes_;
+};
+
+// The slices of [from, to), cut on multiples of the slice size, so that every
+// slice but the first starts on a page.
+class Slices {
+public:
+    Slices(std::int64_t from, std::int64_t to, std::int64_t baseSize) : from_(from), to_(to) {
+        std::int64_t bytes = std::max<std::int64_t>(to - from, 1);
+        size_ = baseSize * ((bytes + baseSize * MaxSlices - 1) / (baseSize * MaxSlices));
+        first_ = from / size_;
+    }
+    std::size_t Count() const {
+        return to_ <= from_ ? 0 : static_cast<std::size_t>((to_ - 1) / size_ - first_ + 1);
+    }
+    std::int64_t Begin(std::size_t i) const {
+        return std::max(from_, (first_ + static_cast<std::int64_t>(i)) * size_);
+    }
+    std::int64_t End(std::size_t i) const {
+        return std::min(to_, (first_ + static_cast<std::int64_t>(i) + 1) * size_);
+    }
+
+private:
+    std::int64_t from_;
+    std::int64_t to_;
+    std::int64_t size_ = 1;
+    std::int64_t first_ = 0;
+};
+
+struct SliceTally {
+    std::int64_t Count = 0;
+    std::int64_t LastAt = -1;
+    // Every byte of the slice was read.
+    bool Whole = false;
+};
+
+std::size_t ChunkAt(std::int64_t at, std::int64_t end, std::size_t chunk) {
+    return static_cast<std::size_t>(std::min(static_cast<std::int64_t>(chunk), end - at));
+}
+
+SliceTally CountSlice(const OpenFile& file, std::int64_t begin, std::int64_t end, char* buffer,
+                      std::size_t chunk) {
+    SliceTally tally;
+    for (std::int64_t at = begin; at < end;) {
+        std::size_t want = ChunkAt(at, end, chunk);
+        std::size_t got = 0;
+        if (file.ReadAt(static_cast<std::uint64_t>(at), buffer, want, got) != 0 || got < want)
+            return tally;
+        if (std::size_t found = CountByte(buffer, got, '\n'); found > 0) {
+            tally.Count += static_cast<std::int64_t>(found);
+            tally.LastAt = at + (static_cast<const char*>(::memrchr(buffer, '\n', got)) - buffer);
+        }
+        at += static_cast<std::int64_t>(got);
+    }
+    tally.Whole = true;
+    return tally;
+}
+
+// One counting run shared by its workers. Slices are handed out in file
+// order; once the slices counted from the first on hold `wanted` line
+// feeds, or one could not be read whole, no more are handed out.
+class SliceRun {
+public:
+    SliceRun(const OpenFile& file, const Slices& slices, std::size_t chunk, std::int64_t wanted)
+        : file_(file), slices_(slices), chunk_(chunk), wanted_(wanted), tallies_(slices.Count()),
+          done_(slices.Count(), false) {}
+
+    void Work(char* buffer) {
+        for (;;) {
+            if (enough_.load(std::memory_order_relaxed)) return;
+            std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= tallies_.size()) return;
+            Record(i, CountSlice(file_, slices_.Begin(i), slices_.End(i), buffer, chunk_));
+        }
+    }
+
+    // Valid once every worker is done: the slices in file order, of which
+    // the leading ones were counted.
+    const std::vector<SliceTally>& Tallies() const { return tallies_; }
+
+private:
+    void Record(std::size_t i, const SliceTally& tally) {
+        std::lock_guard lock(mutex_);
+        tallies_[i] = tally;
+        done_[i] = true;
+        if (!tally.Whole) enough_ = true;
+        for (; prefix_ < done_.size() && done_[prefix_]; ++prefix_)
+            prefixCount_ += tallies_[prefix_].Count;
+        if (prefixCount_ >= wanted_) enough_ = true;
+    }
+
+    const OpenFile& file_;
+    const Slices& slices_;
+    std::size_t chunk_;
+    std::int64_t wanted_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> enough_{false};
+    std::mutex mutex_;
+    std::vector<SliceTally> tallies_;
+    std::vector<bool> done_;
+    std::size_t prefix_ = 0;
+    std::int64_t prefixCount_ = 0;
+};
+
+// The calling thread is one of the workers. A thread that cannot be started
+// leaves its share to the others.
+void RunWorkers(SliceRun& run, unsigned workers, std::size_t chunk) {
+    PageBuffers buffers(workers, chunk);
+    std::vector<std::jthread> threads;
+    threads.reserve(workers - 1);
+    for (unsigned w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back([&run, buffer = buffers[w]] { run.Work(buffer); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    run.Work(buffers[0]);
+    threads.clear();
+}
+
+std::vector<SliceTally> CountSlices(const OpenFile& file, const Slices& slices,
+                                    const SlicePlan& plan, std::int64_t wanted) {
+    SliceRun run(file, slices, plan.ChunkSize, wanted);
+    auto sliceCount = static_cast<unsigned>(std::min<std::size_t>(slices.Count(), MaxSlices + 1));
+    unsigned workers = std::clamp(plan.Workers, 1u, std::max(sliceCount, 1u));
+    RunWorkers(run, workers, plan.ChunkSize);
+    return run.Tallies();
+}
+
+// The offset just past the `n`th line feed from `at` on, which lies before
+// `end`; nothing on a read error.
+std::optional<std::int64_t> FindInSlice(const OpenFile& file, std::int64_t at, std::int64_t end,
+                                        std::int64_t n, std::size_t chunk) {
+    PageBuffers buffers(1, chunk);
+    char* buffer = buffers[0];
+    while (at < end) {
+        std::size_t want = ChunkAt(at, end, chunk);
+        std::size_t got = 0;
+        if (file.ReadAt(static_cast<std::uint64_t>(at), buffer, want, got) != 0 || got < want)
+            return std::nullopt;
+        auto found = static_cast<std::int64_t>(CountByte(buffer, got, '\n'));
+        if (found < n) {
+            n -= found;
+            at += static_cast<std::int64_t>(got);
+            continue;
+        }
+        const char* p = buffer;
+        for (; n > 0; --n)
+            p = static_cast<const char*>(std::memchr(p, '\n', got - (p - buffer))) + 1;
+        return at + (p - buffer);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LineFeedTally> CountLineFeedsInSlices(const OpenFile& file, std::int64_t from,
+                                                    std::int64_t to) {
+    if (!WorthSlicing(to - from)) return std::nullopt;
+    return CountLineFeedsInSlices(file, from, to, DefaultPlan());
+}
+
+std::optional<LineFeedTally> CountLineFeedsInSlices(const OpenFile& file, std::int64_t from,
+                                                    std::int64_t to, const SlicePlan& plan) {
+    Slices slices(from, to, plan.SliceSize);
+    LineFeedTally total;
+    for (const SliceTally& slice : CountSlices(file, slices, plan, NoWanted)) {
+        if (!slice.Whole) return std::nullopt;
+        total.Count += slice.Count;
+        if (slice.LastAt >= 0) total.LastAt = slice.LastAt;
+    }
+    return total;
+}
+
+std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int64_t from,
+                                                 std::int64_t to, std::int64_t n) {
+    if (!WorthSlicing(to - from)) return std::nullopt;
+    return FindLineFeedInSlices(file, from, to, n, DefaultPlan());
+}
+
+std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int64_t from,
+                                                 std::int64_t to, std::int64_t n,
+                                                 const SlicePlan& plan) {
+    Slices slices(from, to, plan.SliceSize);
+    std::vector<SliceTally> tallies = CountSlices(file, slices, plan, n);
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        if (!tallies[i].Whole) return std::nullopt;
+        if (tallies[i].Count >= n)
+            return FindInSlice(file, slices.Begin(i), slices.End(i), n, plan.ChunkSize);
+        n -= tallies[i].Count;
+    }
+    return to;
+}
