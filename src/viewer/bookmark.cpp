@@ -6,6 +6,7 @@
 
 #include "platform/open_file.h"
 #include "viewer/byte_scan.h"
+#include "viewer/line_feed_slices.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ std::int64_t BookmarkOffset(const std::string& hostPath, std::int64_t lines) {
     if (file.Open(hostPath, OpenFile::Mode::Read) != 0) return 0;
     auto length = static_cast<std::int64_t>(file.Size());
     if (lines < 1) return length;
+    if (auto after = FindLineFeedInSlices(file, 0, length, lines)) return *after;
     file.AdviseSequential();
     std::vector<char> block(CountBlock);
     std::int64_t offset = 0;

@@ -21,6 +21,8 @@ public:
     int Open(const std::string& hostPath);
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
+    // The open file, for reads that pass the window by.
+    const OpenFile& File() const { return file_; }
 
     // Reads the first 32 KB again unless the window already starts there.
     void ReadStart();

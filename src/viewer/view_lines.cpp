@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "viewer/byte_scan.h"
+#include "viewer/line_feed_slices.h"
 
 bool FindLineFeed(ViewBuffer& buffer, std::int64_t from, std::int64_t& at) {
     for (;;) {
@@ -37,6 +38,14 @@ std::int64_t CountLineFeeds(ViewBuffer& buffer, std::int64_t from, std::int64_t 
                             std::int64_t& lastAt) {
     std::int64_t count = 0;
     lastAt = -1;
+    // A long stretch is counted in slices side by side; whatever lies past
+    // the file's size as it was then is counted through the window.
+    std::int64_t sized = std::min(limit, static_cast<std::int64_t>(buffer.File().Size()));
+    if (auto tally = CountLineFeedsInSlices(buffer.File(), from, sized)) {
+        count = tally->Count;
+        lastAt = tally->LastAt;
+        from = sized;
+    }
     while (from < limit) {
         std::string_view part = buffer.From(from);
         if (part.empty()) break;
@@ -56,6 +65,10 @@ std::int64_t CountLineFeeds(ViewBuffer& buffer, std::int64_t from, std::int64_t 
 std::int64_t CountLinesBackTo(ViewBuffer& buffer, std::int64_t from, std::int64_t target,
                               std::int64_t& lineStart) {
     std::int64_t count = 0;
+    if (auto tally = CountLineFeedsInSlices(buffer.File(), target, from)) {
+        count = tally->Count;
+        from = target;
+    }
     while (from > target) {
         std::string_view part = buffer.Before(from);
         if (part.empty()) break;
