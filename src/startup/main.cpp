@@ -2,18 +2,21 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_screen.h"
+#include "startup/tool_options.h"
 #include "startup/trov_program.h"
 
 namespace {
 
-// The command tail as a DOS program gets it: the arguments joined by blanks.
-std::string CommandTail(int argc, char** argv) {
+// The command tail as a DOS program gets it: the arguments from `first` on,
+// joined by blanks.
+std::string CommandTail(int first, int argc, char** argv) {
     std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
+    for (int i = first; i < argc; ++i) {
+        if (i > first) tail += ' ';
         tail += argv[i];
     }
     return tail;
@@ -24,9 +27,19 @@ bool NoColourWanted() {
     return value && *value;
 }
 
-}  // namespace
+int Print(std::string_view text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
 
-int main(int argc, char** argv) {
+// A first word the program does not know as an option is a mistake to tell,
+// not a file to look for.
+int UnknownOption(const char* word) {
+    std::fprintf(stderr, "trov: unknown option %s\nTry 'trov --help' for more information.\n", word);
+    return 2;
+}
+
+int RunFileManager(const std::string& commandTail) {
     FileSystem files = FileSystem::FromEnvironment();
     try {
         TerminalScreen screen;
@@ -38,9 +51,22 @@ int main(int argc, char** argv) {
         CommandShell shell(screen, ShellSettings::FromEnvironment());
         Platform io{screen, keys, files, shell};
         Trov app(io);
-        RunTrov(app, CommandTail(argc, argv), NoColourWanted());
+        RunTrov(app, commandTail, NoColourWanted());
     } catch (const std::exception&) {
         // The screen's destructor has given the terminal back by now.
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    switch (ReadToolOption(argc > 1 ? argv[1] : "")) {
+    case ToolOption::Help: return Print(UsageText());
+    case ToolOption::Version: return Print(VersionText());
+    case ToolOption::Unknown: return UnknownOption(argv[1]);
+    case ToolOption::EndOfOptions: return RunFileManager(CommandTail(2, argc, argv));
+    case ToolOption::None: break;
+    }
+    return RunFileManager(CommandTail(1, argc, argv));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::string_view BannerLines[] = {
-    "TROV 1.0 - a keyboard file manager for Linux terminals",
+    "TROV " TROV_VERSION " - a keyboard file manager for Linux terminals",
     "Copyright (c) 2026 the TROV developers; free to use and share",
 };
 
