@@ -1,19 +1,49 @@
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
+#include "formatter/help_screen.h"
 #include "formatter/plix_run.h"
+
+namespace {
+
+// The command line PLIX reads, from `argv[first]` on.
+plix::CommandLine CommandLineFrom(int first, int argc, char** argv) {
+    return plix::MakeCommandLine(argc - first + 1, argv + first - 1);
+}
+
+// A first word PLIX does not know as an option is a mistake to tell, not a
+// file to look for.
+int UnknownOption(const char* word) {
+    std::fprintf(stderr, "plix: unknown option %s\nTry 'plix --help' for more information.\n", word);
+    return 2;
+}
+
+void Run(const plix::CommandLine& line) {
+    plix::Keyboard keys(STDIN_FILENO);
+    const plix::Console out(STDOUT_FILENO);
+    const char* device = std::getenv("PLIX_PRINTER");
+    plix::PlixContext context{keys, out, device != nullptr ? device : ""};
+    plix::RunPlix(line, context);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A reader that goes away (the spooler, a pipe) is a write error to report,
     // not a reason to die.
     signal(SIGPIPE, SIG_IGN);
+    int first = 1;
+    switch (plix::ReadToolOption(argc > 1 ? argv[1] : "")) {
+    case plix::ToolOption::Help: plix::ShowUsage(plix::Console(STDOUT_FILENO)); return 0;
+    case plix::ToolOption::Version: plix::ShowVersion(plix::Console(STDOUT_FILENO)); return 0;
+    case plix::ToolOption::Unknown: return UnknownOption(argv[1]);
+    case plix::ToolOption::EndOfOptions: first = 2; break;
+    case plix::ToolOption::None: break;
+    }
     try {
-        plix::Keyboard keys(STDIN_FILENO);
-        const plix::Console out(STDOUT_FILENO);
-        const char* device = std::getenv("PLIX_PRINTER");
-        plix::PlixContext context{keys, out, device != nullptr ? device : ""};
-        plix::RunPlix(plix::MakeCommandLine(argc, argv), context);
+        Run(CommandLineFrom(first, argc, argv));
     } catch (...) {
         // Every run ends with status 0, even one that ran out of memory.
     }

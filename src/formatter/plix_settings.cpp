@@ -86,6 +86,22 @@ void Finish(CommandLine& line) {
 
 }  // namespace
 
+ToolOption ReadToolOption(std::string_view firstArgument) {
+    if (!firstArgument.starts_with("--")) {
+        return ToolOption::None;
+    }
+    if (firstArgument == "--") {
+        return ToolOption::EndOfOptions;
+    }
+    if (firstArgument == "--help") {
+        return ToolOption::Help;
+    }
+    if (firstArgument == "--version") {
+        return ToolOption::Version;
+    }
+    return ToolOption::Unknown;
+}
+
 CommandLine MakeCommandLine(std::string_view typed) {
     const size_t first = typed.find_first_not_of(' ');
     CommandLine line;

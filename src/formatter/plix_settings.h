@@ -29,6 +29,12 @@ struct PlixSettings {
     bool ShowBanner = true;
 };
 
+// What a first argument written as a Linux tool's option asks for. Only one
+// that begins with "--" is such an option; every other command line is
+// PLIX's own, read as it always is. "--" alone ends the options.
+enum class ToolOption { None, Help, Version, EndOfOptions, Unknown };
+ToolOption ReadToolOption(std::string_view firstArgument);
+
 // The words after the program's name, joined by blanks, leading blanks removed.
 CommandLine MakeCommandLine(int argc, const char* const* argv);
 CommandLine MakeCommandLine(std::string_view typed);
