@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_screen.h"
+#include "startup/last_directory.h"
 #include "startup/tool_options.h"
 #include "startup/trov_program.h"
 
@@ -27,6 +30,15 @@ bool NoColourWanted() {
     return value && *value;
 }
 
+// Made absolute at once: the program changes its working directory as the
+// user moves about.
+std::string LastDirectoryFile() {
+    const char* value = std::getenv("TROV_LASTDIR");
+    if (!value || !*value) return {};
+    std::error_code ignored;
+    return std::filesystem::absolute(value, ignored).string();
+}
+
 int Print(std::string_view text) {
     bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     return std::fflush(stdout) == 0 && written ? 0 : 1;
@@ -39,7 +51,14 @@ int UnknownOption(const char* word) {
     return 2;
 }
 
+void TellLastDirectoryFailure(const std::string& target, int error) {
+    if (error != 0)
+        std::fprintf(stderr, "trov: cannot write the directory to %s: %s\n", target.c_str(),
+                     std::strerror(error));
+}
+
 int RunFileManager(const std::string& commandTail) {
+    std::string lastDirectoryFile = LastDirectoryFile();
     FileSystem files = FileSystem::FromEnvironment();
     try {
         TerminalScreen screen;
@@ -55,6 +74,8 @@ int RunFileManager(const std::string& commandTail) {
     } catch (const std::exception&) {
         // The screen's destructor has given the terminal back by now.
     }
+    if (!lastDirectoryFile.empty())
+        TellLastDirectoryFailure(lastDirectoryFile, WriteLastDirectory(files, lastDirectoryFile));
     return 0;
 }
 
