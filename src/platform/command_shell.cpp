@@ -162,7 +162,10 @@ std::string CompanionDirectory() {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
     if (program.empty()) return {};
     std::filesystem::path here = program.parent_path();
-    for (const char* relative : {"../../companions", "../libexec/trov", "../companions"}) {
+    // Installed, bin/ stands beside libexec/trov; in the build tree the
+    // program is two levels below companions/. The installed place is tried
+    // first, as from /usr/bin the build tree's would be /companions.
+    for (const char* relative : {"../libexec/trov", "../../companions", "../companions"}) {
         std::filesystem::path candidate = (here / relative).lexically_normal();
         if (IsDirectory(candidate.string())) return candidate.string();
     }
