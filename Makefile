@@ -1,9 +1,10 @@
-# The two entry points: `make run` starts TROV, `make test` runs every test.
+# The two entry points: `make run` starts TROV, `make test` runs every test;
+# `make package` builds a Debian package.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench package clean
 
 run: build
 	$(BUILD)/src/startup/trov $(ARGS)
@@ -22,6 +23,10 @@ deps:
 
 bench: build
 	bench/run-all $(BUILD)
+
+# A Debian package of the build, in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)
