@@ -1,57 +1,87 @@
 #!/usr/bin/env bash
-# PKUNZIP against Info-ZIP unzip, side by side on the same archives of a
-# generated tree: unpacking 4,000 files of mixed sizes (against `unzip -q`)
-# and listing 20,000 entries (against `unzip -v`). Medians and ratios; no
-# target is set. Usage: bench/pkunzip.sh BUILD_DIR
+# PKUNZIP against Info-ZIP unzip, side by side on one archive of a generated
+# tree of about 20,000 files and 200 MB of text, bytes that do not deflate and
+# bytes that deflate a little: unpacking it against `unzip -q` (target ratio
+# <= 0.7) and listing it against `unzip -v` (target ratio <= 1.0). The tree
+# and its archive are made once in BENCH_DIR (default /tmp/trov-bench).
+# Usage: bench/pkunzip.sh BUILD_DIR; RUNS sets the runs per command.
 set -euo pipefail
 build=${1:-build}
 pkunzip=$(realpath "$build/companions/PKUNZIP")
+work=${BENCH_DIR:-/tmp/trov-bench}
+runs=${RUNS:-5}
 for tool in hyperfine zip unzip python3; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"
+tree="$work/pkunzip-20k"
+archive="$work/pkunzip-20k.zip"
+out="$work/pkunzip-out"
+# The tree, its archive and two unpacked copies at a time.
+free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+if [ ! -f "$archive" ] && [ "$free_kb" -lt $((1024 * 1024)) ]; then
+    echo "less than 1 GiB free in $work" >&2
+    exit 1
+fi
 
-# Text that deflates about as source code does, and bytes that do not deflate.
-python3 - "$work" <<'PY'
+if [ ! -f "$tree/.complete" ]; then
+    rm -rf "$tree" "$archive"
+    python3 - "$tree" <<'PY'
 import os, random, sys
 root = sys.argv[1]
-rng = random.Random(3)
-words = "int char for while return static const void struct if else case break the of and".split()
-def tree(name, count, largest):
-    for i in range(count):
-        d = os.path.join(root, name, f"d{i % 40:02d}", f"e{i % 7}")
-        os.makedirs(d, exist_ok=True)
-        size = rng.randint(100, largest)
-        if i % 5 == 0:
-            data = os.urandom(size)
-        else:
-            data = " ".join(rng.choice(words) for _ in range(size // 5)).encode()[:size]
-        with open(os.path.join(d, f"f{i:05d}.{'bin' if i % 5 == 0 else 'txt'}"), "wb") as f:
-            f.write(data)
-tree("files", 4000, 64 * 1024)
-tree("many", 20000, 400)
+rng = random.Random(11)
+words = ("int char for while return static const void struct if else case break "
+         "the of and archive entry name file size level data block table").split()
+# Slices of a long text at random places deflate as the text itself does.
+pool = " ".join(rng.choice(words) + ("\n" if rng.random() < 0.1 else "") for _ in range(1 << 20)).encode()
+skew = bytes(b if b < 48 else 0 for b in range(256))
+sizes = [min(int(rng.paretovariate(1.1) * 2500), 6 << 20) for _ in range(20000)]
+scale = 200e6 / sum(sizes)
+for i, size in enumerate(sizes):
+    size = max(1, int(size * scale))
+    d = os.path.join(root, f"d{i % 25:02d}", f"e{i % 8}", f"g{i % 5}")
+    os.makedirs(d, exist_ok=True)
+    kind = i % 5
+    if kind == 0:
+        data, ext = os.urandom(size), "bin"
+    elif kind == 1:
+        data, ext = os.urandom(size).translate(skew), "dat"
+    else:
+        start = rng.randrange(len(pool) - min(size, len(pool) - 1))
+        data, ext = (pool * (size // len(pool) + 2))[start:start + size], "txt"
+    with open(os.path.join(d, f"f{i:05d}.{ext}"), "wb") as f:
+        f.write(data)
 PY
-(cd "$work" && zip -qr files.zip files && zip -qr many.zip many)
-echo "unpack: $(find "$work/files" -type f | wc -l) files, $(du -sm --apparent-size "$work/files" | cut -f1) MiB," \
-     "archive $(($(stat -c %s "$work/files.zip") / 1048576)) MiB; list: 20000 entries"
+    touch "$tree/.complete"
+fi
+if [ ! -f "$archive" ]; then
+    start=$(date +%s.%N)
+    (cd "$work" && zip -r -q "$archive.part" "$(basename "$tree")" -x '*/.complete' && mv "$archive.part" "$archive")
+    echo "zip -r -q made the archive in $(echo "$(date +%s.%N) - $start" | bc) s"
+fi
+echo "tree: $(find "$tree" -type f ! -name .complete | wc -l) files," \
+     "$(( $(du -sb --apparent-size "$tree" | cut -f1) / 1000000 )) MB; archive $(( $(stat -c %s "$archive") / 1000000 )) MB;" \
+     "$(nproc) CPUs"
+cat "$archive" >/dev/null
 
-report() {  # TITLE JSON
-    python3 - "$1" "$2" <<'PY'
+report() {  # TITLE TARGET JSON
+    python3 - "$1" "$2" "$3" <<'PY'
 import json, sys
-title, path = sys.argv[1], sys.argv[2]
-ours, theirs = (r["median"] for r in json.load(open(path))["results"])
-print(f"{title}: PKUNZIP {ours:.3f} s, unzip {theirs:.3f} s, ratio {ours / theirs:.2f}")
+title, target, path = sys.argv[1:4]
+(ours, ours_name), (theirs, theirs_name) = ((r["median"], r["command"]) for r in json.load(open(path))["results"])
+print(f"{title}: {ours_name} {ours:.3f} s, {theirs_name} {theirs:.3f} s, "
+      f"ratio {ours / theirs:.2f} (target <= {target})")
 PY
 }
 
-hyperfine -N --style basic --warmup 1 --runs 10 --prepare "rm -rf $work/out" \
-    --export-json "$work/unpack.json" \
-    -n PKUNZIP "$pkunzip $work/files.zip $work/out" \
-    -n "unzip -q" "unzip -q $work/files.zip -d $work/out" >/dev/null
-report "unpack 4,000 files" "$work/unpack.json"
+hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "rm -rf $out" \
+    --export-json "$work/pkunzip-unpack.json" \
+    -n PKUNZIP "$pkunzip $archive $out" \
+    -n "unzip -q" "unzip -q $archive -d $out" >/dev/null
+rm -rf "$out"
+report "unpack" 0.7 "$work/pkunzip-unpack.json"
 
-hyperfine -N --style basic --warmup 2 --runs 20 --export-json "$work/list.json" \
-    -n "PKUNZIP -v" "$pkunzip -v $work/many.zip" \
-    -n "unzip -v" "unzip -v $work/many.zip" >/dev/null
-report "list 20,000 entries" "$work/list.json"
+hyperfine -N --style basic --warmup 2 --runs $((runs * 4)) --export-json "$work/pkunzip-list.json" \
+    -n "PKUNZIP -v" "$pkunzip -v $archive" \
+    -n "unzip -v" "unzip -v $archive" >/dev/null
+report "list" 1.0 "$work/pkunzip-list.json"
