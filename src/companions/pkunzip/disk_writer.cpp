@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "companions/pkunzip/archive_reader.h"
-#include "companions/pkunzip/pending_file.h"
 
 namespace pkunzip {
 
@@ -36,7 +35,10 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-DiskWriter::DiskWriter() : random_(std::random_device{}()) { Renew(); }
+DiskWriter::DiskWriter(PendingFiles& pending)
+    : pending_(pending), slot_(pending.NewWriter()), random_(std::random_device{}()) {
+    Renew();
+}
 
 DiskWriter::~DiskWriter() { archive_write_free(writer_); }
 
@@ -56,10 +58,36 @@ void DiskWriter::RenewWhenBroken() {
     if (broken_) Renew();
 }
 
-std::string DiskWriter::Make(archive_entry* entry) {
-    archive_entry_set_size(entry, 0);
+void DiskWriter::Take(archive* reader, archive_entry* entry) {
+    reader_ = reader;
+    entry_ = entry;
+    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
+}
+
+std::optional<struct stat> DiskWriter::Existing(const std::string& path) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) != 0) return std::nullopt;
+    return there;
+}
+
+std::string DiskWriter::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? "" : std::strerror(errno);
+}
+
+std::string DiskWriter::MakeDirectory(const std::string& path) { return Make(path); }
+
+std::string DiskWriter::MakeSymbolicLink(const std::string& path, const std::string&) { return Make(path); }
+
+std::string DiskWriter::MakeHardLink(const std::string& path, const std::string& joined) {
+    archive_entry_set_hardlink(entry_, joined.c_str());
+    return Make(path);
+}
+
+std::string DiskWriter::Make(const std::string& path) {
+    archive_entry_set_pathname(entry_, path.c_str());
+    archive_entry_set_size(entry_, 0);
     std::string error;
-    if (Failed(archive_write_header(writer_, entry))) error = Reworded(ErrorText(writer_));
+    if (Failed(archive_write_header(writer_, entry_))) error = Reworded(ErrorText(writer_));
     else if (Failed(archive_write_finish_entry(writer_))) error = ErrorText(writer_);
     RenewWhenBroken();
     return error;
@@ -76,14 +104,14 @@ std::string DiskWriter::FreshName(const std::string& path) {
     }
 }
 
-std::string DiskWriter::CopyData(archive* reader) {
+std::string DiskWriter::CopyData() {
     const void* block = nullptr;
     std::size_t size = 0;
     la_int64_t offset = 0;
     for (;;) {
-        int status = archive_read_data_block(reader, &block, &size, &offset);
+        int status = archive_read_data_block(reader_, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return "";
-        if (status != ARCHIVE_OK) return ErrorText(reader);
+        if (status != ARCHIVE_OK) return ErrorText(reader_);
         // A write that fails (a full disk) is only a warning to libarchive,
         // which would go on and leave a hole in the file.
         la_ssize_t written = archive_write_data_block(writer_, block, size, offset);
@@ -91,24 +119,25 @@ std::string DiskWriter::CopyData(archive* reader) {
     }
 }
 
-std::string DiskWriter::WriteFile(archive* reader, archive_entry* entry, const std::string& path) {
+std::string DiskWriter::WriteFile(const std::string& path) {
     std::string temporary = FreshName(path);
-    archive_entry_set_pathname(entry, temporary.c_str());
-    SetPendingFile(temporary);
+    archive_entry_set_pathname(entry_, temporary.c_str());
+    long status = ARCHIVE_OK;
+    pending_.Begin(slot_, temporary, [&] { status = archive_write_header(writer_, entry_); });
     std::string error;
-    if (Failed(archive_write_header(writer_, entry))) {
+    if (Failed(status)) {
         error = Reworded(ErrorText(writer_));
     } else {
-        error = CopyData(reader);
+        error = CopyData();
         if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = ErrorText(writer_);
     }
     if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) ::unlink(temporary.c_str());
-    ClearPendingFile();
+    pending_.End(slot_);
     // The user never saw the temporary name; messages speak of the file.
     for (std::size_t at = error.find(temporary); at != std::string::npos; at = error.find(temporary, at + path.size()))
         error.replace(at, temporary.size(), path);
-    archive_entry_set_pathname(entry, path.c_str());
+    archive_entry_set_pathname(entry_, path.c_str());
     RenewWhenBroken();
     return error;
 }

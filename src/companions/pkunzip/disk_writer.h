@@ -2,40 +2,51 @@
 #include <random>
 #include <string>
 
+#include "companions/pkunzip/pending_file.h"
+#include "companions/pkunzip/placer.h"
+
 struct archive;
 struct archive_entry;
 
 namespace pkunzip {
 
-// Puts entries on disk below the working directory through libarchive, which
-// refuses absolute names, ".." and any path through a symbolic link. Nothing
-// in the way is replaced here: the caller removes what the user let go.
-// Every method returns "" or what went wrong.
-class DiskWriter {
+// Puts libarchive's entries on disk below the working directory through
+// libarchive, which refuses absolute names, ".." and any path through a
+// symbolic link.
+class DiskWriter : public Placer {
 public:
-    DiskWriter();
-    ~DiskWriter();
+    explicit DiskWriter(PendingFiles& pending);
+    ~DiskWriter() override;
     DiskWriter(const DiskWriter&) = delete;
     DiskWriter& operator=(const DiskWriter&) = delete;
 
-    // A directory, a symbolic link or a hard link, as the entry says.
-    std::string Make(archive_entry* entry);
-    // The entry's data goes into a new file beside `path`, which takes the
-    // name only once it is whole; after any failure nothing is left of it
-    // and whatever had the name before is untouched.
-    std::string WriteFile(archive* reader, archive_entry* entry, const std::string& path);
+    // The entry that the next calls put on disk, its data read from `reader`.
+    void Take(archive* reader, archive_entry* entry);
+
+    std::optional<struct stat> Existing(const std::string& path) override;
+    std::string Remove(const std::string& path) override;
+    std::string MakeDirectory(const std::string& path) override;
+    std::string MakeSymbolicLink(const std::string& path, const std::string& target) override;
+    std::string MakeHardLink(const std::string& path, const std::string& joined) override;
+    std::string WriteFile(const std::string& path) override;
     // Directories get their modes and times last, after their files.
     std::string Finish();
 
 private:
+    // A directory, a symbolic link or a hard link, as the entry says.
+    std::string Make(const std::string& path);
     std::string FreshName(const std::string& path);
-    std::string CopyData(archive* reader);
+    std::string CopyData();
     // A libarchive status, noting a writer that takes no more; true for a failure.
     bool Failed(long status);
     void RenewWhenBroken();
     void Renew();
 
+    PendingFiles& pending_;
+    int slot_;
     archive* writer_ = nullptr;
+    archive* reader_ = nullptr;
+    archive_entry* entry_ = nullptr;
     bool broken_ = false;
     std::mt19937 random_;
 };

@@ -1,14 +1,10 @@
 #pragma once
-#include <optional>
 #include <string>
 
 #include "companions/pkunzip/command_line.h"
-#include "companions/pkunzip/disk_writer.h"
+#include "companions/pkunzip/placer.h"
 #include "companions/pkunzip/replace_policy.h"
 #include "companions/pkunzip/report.h"
-
-struct archive;
-struct archive_entry;
 
 namespace pkunzip {
 
@@ -16,23 +12,25 @@ namespace pkunzip {
 // each where it goes, whether it may, and what may be replaced.
 class EntryExtractor {
 public:
-    EntryExtractor(const Options& opts, bool userAtTerminal, Report& report);
+    EntryExtractor(const Options& opts, ReplacePolicy& policy, Report& report, Placer& placer);
 
-    void Extract(archive* reader, archive_entry* entry);
-    void Finish();
+    // False when a deferring policy leaves the user to be asked first; then
+    // nothing has been said or done for the entry.
+    bool Extract(const EntryFacts& entry);
 
 private:
-    void Directory(archive_entry* entry, const std::string& path);
-    void File(archive* reader, archive_entry* entry, const std::string& path);
-    void SymbolicLink(archive_entry* entry, const std::string& path);
-    void HardLink(archive_entry* entry, const std::string& path);
-    // False when something the user keeps, or a directory, holds the place.
-    bool ClearPlace(archive_entry* entry, const std::string& path, bool entryIsDirectory);
+    enum class Place { Clear, Taken, AskFirst };
+    Place Directory(const EntryFacts& entry, const std::string& path);
+    Place File(const EntryFacts& entry, const std::string& path);
+    Place SymbolicLink(const EntryFacts& entry, const std::string& path);
+    Place HardLink(const EntryFacts& entry, const std::string& path);
+    // Taken when something the user keeps, or a directory, holds the place.
+    Place ClearPlace(const EntryFacts& entry, const std::string& path);
 
     const Options& opts_;
+    ReplacePolicy& policy_;
     Report& report_;
-    ReplacePolicy policy_;
-    DiskWriter writer_;
+    Placer& placer_;
 };
 
 }  // namespace pkunzip

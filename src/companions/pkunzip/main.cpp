@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "companions/pkunzip/pending_file.h"
 #include "companions/pkunzip/pkunzip_run.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
     // write error to report.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
-    pkunzip::WatchSignalsForPendingFile();
     try {
         return pkunzip::RunPkunzip(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {

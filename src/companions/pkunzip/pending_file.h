@@ -1,12 +1,49 @@
 #pragma once
+#include <signal.h>
+
+#include <deque>
+#include <shared_mutex>
 #include <string>
+#include <thread>
 
 namespace pkunzip {
 
-// The file being written: an interrupt or a termination removes it before
-// the program ends, so no half-written file is left under a temporary name.
-void WatchSignalsForPendingFile();
-void SetPendingFile(const std::string& path);
-void ClearPendingFile();
+// Files being written under temporary names. While this lives, an interrupt,
+// a hang-up, a quit or a termination request removes them all and then ends
+// the program by that signal, so no half-written file is left behind. It is
+// made by the thread that starts the others: the signals are held back from
+// that thread and every thread it starts later, and a thread of its own
+// waits for them.
+class PendingFiles {
+public:
+    PendingFiles();
+    ~PendingFiles();
+    PendingFiles(const PendingFiles&) = delete;
+    PendingFiles& operator=(const PendingFiles&) = delete;
+
+    // A writer's own place in the list, for one file at a time.
+    int NewWriter();
+    // Runs `make`, which makes the file at `path` (relative to the working
+    // directory), so that a signal either comes before it or finds the file.
+    template <typename Make>
+    void Begin(int writer, const std::string& path, Make make) {
+        std::shared_lock hold(lock_);
+        paths_[static_cast<std::size_t>(writer)] = path;
+        make();
+    }
+    // The file has its own name now, or is gone.
+    void End(int writer);
+
+private:
+    void Watch();
+
+    std::shared_mutex lock_;
+    std::deque<std::string> paths_;  // one per writer, empty when it has none
+    sigset_t watched_;
+    sigset_t before_;
+    int signals_ = -1;  // a signalfd for the watched signals
+    int stop_ = -1;     // an eventfd that ends the watch
+    std::thread watcher_;
+};
 
 }  // namespace pkunzip

@@ -8,17 +8,19 @@
 
 namespace pkunzip {
 
-ReplacePolicy::ReplacePolicy(const Options& opts, bool userAtTerminal)
-    : overwrite_(opts.Overwrite), newerOnly_(opts.NewerOnly), atTerminal_(userAtTerminal) {}
+ReplacePolicy::ReplacePolicy(const Options& opts, bool userAtTerminal, Manner manner)
+    : overwrite_(opts.Overwrite), newerOnly_(opts.NewerOnly), atTerminal_(userAtTerminal),
+      deferring_(manner == Deferring) {}
 
-bool ReplacePolicy::MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime,
-                               std::time_t existingTime, Report& report) {
-    if (newerOnly_) return entryTime && *entryTime > existingTime;
-    if (overwrite_ || standing_ == Standing::All) return true;
-    if (standing_ == Standing::None) return false;
-    if (atTerminal_) return Ask(shownName);
+ReplacePolicy::Answer ReplacePolicy::MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime,
+                                                std::time_t existingTime, Report& report) {
+    auto yes = [](bool replace) { return replace ? Answer::Replace : Answer::Keep; };
+    if (newerOnly_) return yes(entryTime && *entryTime > existingTime);
+    if (overwrite_ || standing_ == Standing::All) return Answer::Replace;
+    if (standing_ == Standing::None) return Answer::Keep;
+    if (atTerminal_) return deferring_ ? Answer::AskFirst : yes(Ask(shownName));
     report.Notice(shownName, "exists, skipped (-o replaces it)");
-    return false;
+    return Answer::Keep;
 }
 
 // An answer the program does not know asks again; the end of input keeps

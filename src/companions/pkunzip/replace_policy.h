@@ -13,11 +13,15 @@ namespace pkunzip {
 // asked at a terminal, and elsewhere the file stays.
 class ReplacePolicy {
 public:
-    ReplacePolicy(const Options& opts, bool userAtTerminal);
+    // Asking: the user is asked at a terminal. Deferring: a helper thread's
+    // copy, which leaves the asking to the thread that speaks to the user.
+    enum Manner { Asking, Deferring };
+    ReplacePolicy(const Options& opts, bool userAtTerminal, Manner manner = Asking);
 
+    enum class Answer { Replace, Keep, AskFirst };
     // `shownName` for the question, `existingTime` of the file there now.
-    bool MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime, std::time_t existingTime,
-                    Report& report);
+    Answer MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime, std::time_t existingTime,
+                      Report& report);
 
 private:
     enum class Standing { Ask, All, None };
@@ -26,6 +30,7 @@ private:
     bool overwrite_;
     bool newerOnly_;
     bool atTerminal_;
+    bool deferring_;
     Standing standing_ = Standing::Ask;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pkunzip {
 
@@ -9,8 +10,10 @@ namespace pkunzip {
 // which make the exit status.
 class Report {
 public:
-    enum Mode { Spoken, Silent };
-    explicit Report(Mode mode = Spoken) : silent_(mode == Silent) {}
+    // Kept: the lines wait, in order, until they are passed on to another
+    // report; an entry put in by one thread of many speaks in its turn.
+    enum Mode { Spoken, Silent, Kept };
+    explicit Report(Mode mode = Spoken) : mode_(mode) {}
 
     // "  inflating: name", the verb right-aligned in 11 columns.
     void Progress(std::string_view verb, std::string_view name, std::string_view after = "");
@@ -19,10 +22,20 @@ public:
     // "PKUNZIP: name: why", for the user's information only.
     void Notice(std::string_view name, std::string_view why);
     int Failures() const { return failures_; }
+    // Says the kept lines through `other`, which counts their failures.
+    void PassOn(Report& other);
 
 private:
-    bool silent_;
+    struct Line {
+        std::string Text;
+        bool Problem;  // for standard error
+        bool Counted;
+    };
+    void Say(Line line);
+
+    Mode mode_;
     int failures_ = 0;
+    std::vector<Line> kept_;
 };
 
 }  // namespace pkunzip
