@@ -3,7 +3,9 @@
 # run side by side: common English words (target ratio <= 1.0), and random
 # words in which every letter is as common as the others, so that no byte of
 # a pattern is rare (target ratio <= 1.5). The texts are 1 GiB each, or 256 MiB
-# when the disk has less than 4 GiB free.
+# when the disk has less than 4 GiB free. Both tools take about twice as long
+# on a text that was dropped from the page cache and read back in as on one
+# just written: compare the ratios, not the times.
 set -euo pipefail
 build=${1:-build}
 work=${BENCH_DIR:-/tmp/trov-bench}
@@ -35,7 +37,7 @@ for kind in words even; do
         runs+=(-n "trov-$kind-$i" "$driver find $text '$p'" -n "rg-$kind-$i" "rg -i -F -c '$p' $text")
     done
 done
-hyperfine -N -i --warmup 2 --runs 10 --export-json "$json" "${runs[@]}" >/dev/null
+hyperfine -N -i --warmup 2 --runs 15 --export-json "$json" "${runs[@]}" >/dev/null
 python3 - "$json" "$shown" "${patterns[@]}" <<'PY'
 import json, sys
 r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
