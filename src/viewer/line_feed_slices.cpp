@@ -5,76 +5,13 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "platform/processors.h"
 #include "viewer/byte_scan.h"
 
 namespace {
 
-// More workers than this gain nothing: the copies out of the page cache
-// then wait on the memory, not on the processors.
-constexpr unsigned MaxWorkers = 8;
-constexpr std::int64_t MaxSlices = 1024;
 constexpr std::int64_t NoWanted = std::numeric_limits<std::int64_t>::max();
-
-// Below two slices the plain count through the viewer's window is as quick.
-bool WorthSlicing(std::int64_t bytes) { return bytes >= 2 * SlicePlan{}.SliceSize; }
-
-SlicePlan DefaultPlan() {
-    SlicePlan plan;
-    plan.Workers = std::min(UsableProcessors(), MaxWorkers);
-    return plan;
-}
-
-// Workers' buffers, each on a page of its own: the kernel copies out of
-// the page cache several times faster to a well-aligned address.
-class PageBuffers {
-public:
-    static constexpr std::size_t Page = 4096;
-
-    PageBuffers(unsigned count, std::size_t size)
-        : stride_((size + Page - 1) / Page * Page),
-          bytes_(static_cast<char*>(::operator new(count * stride_, std::align_val_t{Page}))) {}
-    ~PageBuffers() { ::operator delete(bytes_, std::align_val_t{Page}); }
-    PageBuffers(const PageBuffers&) = delete;
-    PageBuffers& operator=(const PageBuffers&) = delete;
-
-    char* operator[](unsigned i) const { return bytes_ + i * stride_; }
-
-private:
-    std::size_t stride_;
-    char* bytes_;
-};
-
-// The slices of [from, to), cut on multiples of the slice size, so that every
-// slice but the first starts on a page.
-class Slices {
-public:
-    Slices(std::int64_t from, std::int64_t to, std::int64_t baseSize) : from_(from), to_(to) {
-        std::int64_t bytes = std::max<std::int64_t>(to - from, 1);
-        size_ = baseSize * ((bytes + baseSize * MaxSlices - 1) / (baseSize * MaxSlices));
-        first_ = from / size_;
-    }
-    std::size_t Count() const {
-        return to_ <= from_ ? 0 : static_cast<std::size_t>((to_ - 1) / size_ - first_ + 1);
-    }
-    std::int64_t Begin(std::size_t i) const {
-        return std::max(from_, (first_ + static_cast<std::int64_t>(i)) * size_);
-    }
-    std::int64_t End(std::size_t i) const {
-        return std::min(to_, (first_ + static_cast<std::int64_t>(i) + 1) * size_);
-    }
-
-private:
-    std::int64_t from_;
-    std::int64_t to_;
-    std::int64_t size_ = 1;
-    std::int64_t first_ = 0;
-};
 
 struct SliceTally {
     std::int64_t Count = 0;
@@ -151,29 +88,10 @@ private:
     std::int64_t prefixCount_ = 0;
 };
 
-// The calling thread is one of the workers. A thread that cannot be started
-// leaves its share to the others.
-void RunWorkers(SliceRun& run, unsigned workers, std::size_t chunk) {
-    PageBuffers buffers(workers, chunk);
-    std::vector<std::jthread> threads;
-    threads.reserve(workers - 1);
-    for (unsigned w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back([&run, buffer = buffers[w]] { run.Work(buffer); });
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    run.Work(buffers[0]);
-    threads.clear();
-}
-
 std::vector<SliceTally> CountSlices(const OpenFile& file, const Slices& slices,
                                     const SlicePlan& plan, std::int64_t wanted) {
     SliceRun run(file, slices, plan.ChunkSize, wanted);
-    auto sliceCount = static_cast<unsigned>(std::min<std::size_t>(slices.Count(), MaxSlices + 1));
-    unsigned workers = std::clamp(plan.Workers, 1u, std::max(sliceCount, 1u));
-    RunWorkers(run, workers, plan.ChunkSize);
+    RunWorkers(WorkersFor(plan, slices.Count()), plan.ChunkSize, [&run](char* buffer) { run.Work(buffer); });
     return run.Tallies();
 }
 

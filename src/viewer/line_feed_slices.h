@@ -4,20 +4,12 @@
 #include <optional>
 
 #include "platform/open_file.h"
+#include "viewer/file_slices.h"
 
 // Line feeds of a long stretch of a file, counted in slices that workers
 // read side by side, each at its own offset into its own small buffer. The
 // answers are those of a count from front to back; the display logic that
 // uses them stays on the viewer's one thread.
-
-struct SlicePlan {
-    // The stretch is cut on multiples of this size (more for a huge file, so
-    // that there are never more than about a thousand slices).
-    std::int64_t SliceSize = 16 << 20;
-    // Each worker's buffer, and so the most it reads at once.
-    std::size_t ChunkSize = 256 << 10;
-    unsigned Workers = 1;
-};
 
 struct LineFeedTally {
     std::int64_t Count = 0;
