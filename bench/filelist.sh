@@ -1,6 +1,13 @@
 #!/bin/bash
-# The file list: reading a directory against `ls -l`, the first screen against
-# nnn, the bytes one Down key sends, and peak memory in a 100,000-file directory.
+# The file list, against reference tools run side by side, on every processor
+# the run may use and again on the first one, two and four of them, as
+# `taskset -c 0`, `0-1` and `0-3` would give:
+#   reading a directory of 10,000 and 100,000 files against `ls -l` (target
+#   ratio <= 0.3 for 100,000);
+#   the first complete screen in 100,000 files against nnn (target ratio
+#   <= 0.7), on a drive without TROV.CFG, so that start-up also scans the
+#   tree, and on one with it;
+#   the bytes one Down key sends, and peak memory in 100,000 files.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,33 +16,58 @@ trov=$(realpath "$build/src/startup/trov")
 reader=$(realpath "$build/bench/read_directory_bench")
 mkdir -p "$work"
 for n in 10000 100000; do "$here/lib/make-tree.sh" "$work/files-$n" "$n"; done
+rm -f "$work/files-100000/TROV.CFG"
+"$here/lib/make-tree.sh" "$work/files-100000-cfg" 100000
+touch "$work/files-100000-cfg/TROV.CFG"
 
-median() { hyperfine -N --warmup 2 --runs "${2:-10}" --export-json "$work/h.json" "$1" >/dev/null 2>&1
-           python3 -c 'import json;print("%.3f" % json.load(open("'"$work/h.json"'"))["results"][0]["median"])'; }
-ratio() { python3 -c "print(f'{$1/$2:.2f}')"; }
-
-echo "== ReadDirectory against ls -l (target ratio <= 0.5)"
-for n in 10000 100000; do
-    dir="$work/files-$n"
-    t_trov=$(median "$reader $dir")
-    t_ls=$(hyperfine --warmup 2 --runs 10 --export-json "$work/h.json" "ls -l $dir > /dev/null" >/dev/null 2>&1
-           python3 -c 'import json;print("%.3f" % json.load(open("'"$work/h.json"'"))["results"][0]["median"])')
-    echo "$n files: ReadDirectory ${t_trov}s, ls -l ${t_ls}s, ratio $(ratio "$t_trov" "$t_ls")"
+# The processors this run may use, and the sets of the first 1, 2 and 4 of them.
+read -r -a cpus <<< "$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')"
+sets=("$(IFS=,; echo "${cpus[*]}")")
+names=("all ${#cpus[@]} processors")
+for n in 1 2 4; do
+    [ ${#cpus[@]} -gt $n ] || break
+    sets+=("$(IFS=,; echo "${cpus[*]:0:$n}")")
+    names+=("taskset -c $(IFS=,; echo "${cpus[*]:0:$n}")")
 done
 
-# Seconds from starting PROGRAM in tmux until TEXT shows on its screen (median of 7).
+echo "== ReadDirectory against ls -l, medians (target ratio <= 0.3 for 100,000 files)"
+runs=()
+for n in 10000 100000; do
+    for i in "${!sets[@]}"; do
+        runs+=(-n "read-$n-$i" "taskset -c ${sets[$i]} $reader $work/files-$n"
+               -n "ls-$n-$i" "taskset -c ${sets[$i]} ls -l $work/files-$n")
+    done
+done
+json="$work/filelist.json"
+hyperfine -N --warmup 2 --runs 10 --export-json "$json" "${runs[@]}" >/dev/null
+python3 - "$json" "${names[@]}" <<'PY'
+import json, sys
+r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
+for n in (10000, 100000):
+    for i, name in enumerate(sys.argv[2:]):
+        t, ls = r[f"read-{n}-{i}"], r[f"ls-{n}-{i}"]
+        print(f"{n:>6} files, {name:>22}: ReadDirectory {t:.3f}s, ls -l {ls:.3f}s, ratio {t / ls:.2f}")
+PY
+
+# Median seconds from starting a program on a terminal until TEXT shows.
 first_screen() {
-    local text=$1; shift
-    python3 "$here/first_screen.py" "$text" "$@"
+    local cpuset=$1 text=$2; shift 2
+    taskset -c "$cpuset" python3 "$here/first_screen.py" "$text" "$@"
 }
-echo "== first complete screen in 100,000 files against nnn (target ratio <= 1.0)"
-dir="$work/files-100000"
-t_trov=$(first_screen "bytes free" env TROV_DRIVES="C=$dir" "$trov")
-t_nnn=$(first_screen "a_longer_file_name_000000" nnn -n "$dir")
-echo "trov ${t_trov}s, nnn ${t_nnn}s, ratio $(ratio "$t_trov" "$t_nnn")"
+echo "== first complete screen in 100,000 files against nnn, medians (target ratio <= 0.7)"
+for i in "${!sets[@]}"; do
+    s=${sets[$i]}
+    t_scan=$(first_screen "$s" "bytes free" env TROV_DRIVES="C=$work/files-100000" "$trov")
+    t_cfg=$(first_screen "$s" "bytes free" env TROV_DRIVES="C=$work/files-100000-cfg" "$trov")
+    t_nnn=$(first_screen "$s" "a_longer_file_name_000000" nnn -n "$work/files-100000")
+    python3 -c "
+s, c, n = $t_scan, $t_cfg, $t_nnn
+print(f'{\"${names[$i]}\":>22}: trov {s:.3f}s (ratio {s / n:.2f}) with the tree scan, '
+      f'{c:.3f}s (ratio {c / n:.2f}) with TROV.CFG; nnn {n:.3f}s')"
+done
 
 echo "== bytes written for one Down key (target <= about 400, two rows)"
 python3 "$here/screen_bytes.py" "$trov" "$work/files-10000"
 
 echo "== peak memory in 100,000 files (target <= 64 MB)"
-python3 "$here/peak_memory.py" "$trov" "$dir"
+python3 "$here/peak_memory.py" "$trov" "$work/files-100000"
