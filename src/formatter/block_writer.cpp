@@ -5,21 +5,27 @@
 
 namespace plix {
 
-BlockWriter::BlockWriter(int fd, size_t blockSize) : fd_(fd), block_(blockSize < 1 ? 1 : blockSize) {}
-
-void BlockWriter::WriteAll(const char* data, size_t size) {
-    ++blocks_;
-    while (size > 0 && error_ == 0) {
-        const ssize_t put = write(fd_, data, size);
+int WriteFully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t put = write(fd, data, size);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            error_ = put < 0 ? errno : EIO;
-            return;
+            return put < 0 ? errno : EIO;
         }
         data += put;
         size -= static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+BlockWriter::BlockWriter(int fd, size_t blockSize) : fd_(fd), block_(blockSize < 1 ? 1 : blockSize) {}
+
+void BlockWriter::WriteAll(const char* data, size_t size) {
+    ++blocks_;
+    if (error_ == 0) {
+        error_ = WriteFully(fd_, data, size);
     }
 }
 

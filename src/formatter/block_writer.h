@@ -9,6 +9,10 @@
 
 namespace plix {
 
+// Writes all of `data`, resuming after interruptions and short writes; 0, or
+// the error number of the write that failed.
+int WriteFully(int fd, const char* data, size_t size);
+
 // Collects output in one large block and writes it with one system call when
 // the block is full. After the first failed write it drops everything and
 // keeps the error number.

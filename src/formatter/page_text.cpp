@@ -12,10 +12,14 @@ struct StringSink {
 
 }  // namespace
 
+size_t CentreStart(size_t length, size_t width) {
+    const size_t position = length < width ? (width - length) / 2 : 0;
+    return position > 0 ? position - 1 : 0;
+}
+
 std::string CentreText(std::string_view text, size_t width) {
     std::string line(width, ' ');
-    const size_t position = text.size() < width ? (width - text.size()) / 2 : 0;
-    const size_t start = position > 0 ? position - 1 : 0;
+    const size_t start = CentreStart(text.size(), width);
     if (start < width) {
         const size_t length = std::min(text.size(), width - start);
         line.replace(start, length, text.substr(0, length));

@@ -11,6 +11,9 @@ constexpr size_t PageWidth = 80;
 // from 1. Text too long for that starts in column 1 and is cut at `width`.
 std::string CentreText(std::string_view text, size_t width);
 
+// Where CentreText places a text of `length` characters, counted from 0.
+size_t CentreStart(size_t length, size_t width);
+
 // Every tab becomes two blanks; tabs are not expanded to tab stops.
 std::string ReplaceTabs(std::string_view text);
 
