@@ -1,56 +1,14 @@
 #include "formatter/page_formatter.h"
 
-#include <string>
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
+#include "formatter/line_scan.h"
 #include "formatter/page_text.h"
 
 namespace plix {
 namespace {
-
-constexpr std::string_view BlankLine = " ";
-constexpr std::string_view FormFeedLine = "\f";
-
-// Everything of the layout that stays the same from page to page.
-struct PageLayout {
-    const PlixSettings& Settings;
-    long LinesPerPage;
-    std::string Margin;
-    std::string TitleLine;
-};
-
-PageLayout MakeLayout(const PlixSettings& settings) {
-    const size_t blanks = settings.RightMargin > 1 ? static_cast<size_t>(settings.RightMargin - 1) : 0;
-    return {settings, LinesPerPage(settings), std::string(blanks, ' '),
-            settings.TitleOn ? CentreText(settings.PageTitle, PageWidth) : std::string()};
-}
-
-void WriteHead(const PageLayout& layout, BlockWriter& target) {
-    target.PutLine(BlankLine);
-    if (!layout.Settings.TitleOn) {
-        return;
-    }
-    target.PutLine(layout.TitleLine);
-    for (int i = 0; i < 4; ++i) {
-        target.PutLine(BlankLine);
-    }
-}
-
-void WriteFoot(long page, BlockWriter& target) {
-    target.PutLine(BlankLine);
-    target.PutLine(BlankLine);
-    target.PutLine(CentreText(" " + std::to_string(page), PageWidth));
-}
-
-// The last page gets blank lines for its empty slots, so that its number
-// stands where it stands on every other page.
-void FillPage(const PageLayout& layout, long slot, BlockWriter& target) {
-    const int perSlot = layout.Settings.DoubleSpaced ? 2 : 1;
-    for (; slot <= layout.LinesPerPage - 1; ++slot) {
-        for (int i = 0; i < perSlot; ++i) {
-            target.PutLine(BlankLine);
-        }
-    }
-}
 
 bool EscPressed(Keyboard& keys) {
     for (int key = keys.PollKey(); key != NoKey; key = keys.PollKey()) {
@@ -61,21 +19,45 @@ bool EscPressed(Keyboard& keys) {
     return false;
 }
 
-// After a text line: the page ends when the source does or when it is full.
-bool EndPage(const PageLayout& layout, LineReader& source, long& slot, long& page, BlockWriter& target) {
-    const bool done = source.AtEnd();
-    if (done && layout.Settings.Numbered) {
-        FillPage(layout, slot, target);
+// Up to `size` bytes; 0 at the end of the source or after an error, which is kept.
+size_t ReadSome(int fd, char* to, size_t size, int& error) {
+    for (;;) {
+        const ssize_t got = read(fd, to, size);
+        if (got >= 0) {
+            return static_cast<size_t>(got);
+        }
+        if (errno != EINTR) {
+            error = errno;
+            return 0;
+        }
     }
-    if (!done && slot != layout.LinesPerPage) {
-        return false;
+}
+
+// The source's blocks are read to a page boundary. In front is room for a CR
+// kept back from the block before, behind them the slack of the line scan.
+class SourceBuffer {
+public:
+    explicit SourceBuffer(size_t size) : bytes_(PageAlignedBuffer::PageSize + size + ScanSlack) {}
+    char* ReadTo() { return bytes_.Data() + PageAlignedBuffer::PageSize; }
+
+private:
+    PageAlignedBuffer bytes_;
+};
+
+// Hands one block of source to the pages, looking at the keyboard whenever
+// they stop for it. False when Esc was pressed.
+bool TakeBlock(PageAssembler& pages, const char* data, size_t length, size_t& taken, Keyboard& keys) {
+    taken = 0;
+    for (;;) {
+        taken += pages.Take(data + taken, length - taken);
+        if (!pages.KeyboardDue()) {
+            return true;
+        }
+        if (EscPressed(keys)) {
+            return false;
+        }
+        pages.KeyboardSeen();
     }
-    slot = 1;
-    if (layout.Settings.Numbered) {
-        WriteFoot(++page, target);
-    }
-    target.PutLine(FormFeedLine);
-    return done;
 }
 
 }  // namespace
@@ -89,33 +71,39 @@ void CopyLine(LineReader& source, BlockWriter& target, std::string_view indent) 
     target.Put("\r\n");
 }
 
-FormatEnd FormatPages(const PlixSettings& settings, LineReader& source, BlockWriter& target, Keyboard& keys) {
-    const PageLayout layout = MakeLayout(settings);
-    long slot = 1;
-    long page = 0;
+FormatResult FormatPages(const PlixSettings& settings, int source, int target, Keyboard& keys, size_t blockSize) {
+    FormatResult result;
     keys.Discard();
-    uint64_t polledAt = target.Blocks() + 1;
-    for (;;) {
-        if (target.Blocks() != polledAt) {
-            polledAt = target.Blocks();
-            if (EscPressed(keys)) {
-                target.Flush();
-                return FormatEnd::Aborted;
-            }
+    if (EscPressed(keys)) {
+        result.End = FormatEnd::Aborted;
+        return result;
+    }
+    PageAssembler pages(settings, target, blockSize);
+    const size_t readSize = std::max<size_t>(blockSize, 1);
+    SourceBuffer buffer(readSize);
+    size_t kept = 0;
+    for (bool ended = false; !ended;) {
+        const size_t got = ReadSome(source, buffer.ReadTo(), readSize, result.ReadError);
+        ended = got == 0;
+        char* data = buffer.ReadTo() - kept;
+        if (ended && kept > 0) {
+            data[0] = '\n';  // a CR at the very end ends its line as a CR LF would
         }
-        if (slot == 1) {
-            WriteHead(layout, target);
+        size_t taken = 0;
+        if (!TakeBlock(pages, data, kept + got, taken, keys)) {
+            pages.Flush();
+            result.End = FormatEnd::Aborted;
+            result.WriteError = pages.Error();
+            return result;
         }
-        CopyLine(source, target, layout.Margin);
-        if (settings.DoubleSpaced) {
-            target.PutLine(BlankLine);
-        }
-        ++slot;
-        if (EndPage(layout, source, slot, page, target)) {
-            target.Flush();
-            return FormatEnd::Finished;
+        kept = kept + got - taken;
+        if (kept > 0) {
+            buffer.ReadTo()[-1] = data[taken];
         }
     }
+    pages.Finish();
+    result.WriteError = pages.Error();
+    return result;
 }
 
 }  // namespace plix

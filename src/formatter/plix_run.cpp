@@ -99,17 +99,15 @@ void WriteTarget(const PlixSettings& settings, SourceFile& source, PlixContext& 
         context.Out.Line(Describe(settings.TargetName, "Cannot create", error));
         return;
     }
-    LineReader reader(source.File.Get());
-    BlockWriter writer(target.Get());
-    const FormatEnd end = FormatPages(settings, reader, writer, context.Keys);
-    error = writer.Error() != 0 ? writer.Error() : target.Close();
-    if (end == FormatEnd::Aborted) {
+    const FormatResult result = FormatPages(settings, source.File.Get(), target.Get(), context.Keys);
+    error = result.WriteError != 0 ? result.WriteError : target.Close();
+    if (result.End == FormatEnd::Aborted) {
         context.Out.Line("Aborting at users request. . .");
     }
     if (error != 0) {
         context.Out.Line(Describe(settings.TargetName, "Cannot write", error));
-    } else if (reader.Error() != 0) {
-        context.Out.Line(Describe(settings.SourceName, "Cannot read", reader.Error()));
+    } else if (result.ReadError != 0) {
+        context.Out.Line(Describe(settings.SourceName, "Cannot read", result.ReadError));
     }
 }
 
