@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# PLIX against `pr` on a 100 MiB text file, side by side in one run: the
-# median time ratio (aim: at most 0.3) and PLIX's peak memory for a large and a
-# small source (aim: at most 4 MB whatever the size). Usage: bench/plix.sh BUILD_DIR
+# PLIX against `pr -l 56 -o 7` on a 100 MiB text file, side by side in one
+# run: the median time ratio (aim: at most 0.1) and PLIX's peak memory for a
+# large and a small source (aim: at most 4 MB whatever the size). PLIX writes
+# on a second thread when it may use more than one processor, so run it under
+# `taskset -c 0`, `0-1` and `0-3` too. Usage: bench/plix.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build}
 plix="$build/src/formatter/plix"
@@ -30,7 +32,7 @@ awk 'BEGIN {
 }' >"$work/chunk"
 for _ in $(seq 100); do cat "$work/chunk"; done >"$work/src"
 head -c 1000 "$work/chunk" >"$work/small"
-echo "source: $(($(stat -c %s "$work/src") / 1048576)) MiB, $(wc -l <"$work/src") lines"
+echo "source: $(($(stat -c %s "$work/src") / 1048576)) MiB, $(wc -l <"$work/src") lines; $(nproc) processors"
 
 hyperfine --style basic --warmup 1 --runs 7 --prepare "rm -f $work/dst" \
     --export-csv "$work/times.csv" \
@@ -39,7 +41,7 @@ hyperfine --style basic --warmup 1 --runs 7 --prepare "rm -f $work/dst" \
 
 awk -F, 'NR > 1 { median[$1] = $4 }
     END {
-        printf "median plix %.3f s, pr %.3f s, ratio %.3f (aim <= 0.3)\n",
+        printf "median plix %.3f s, pr %.3f s, ratio %.3f (aim <= 0.1)\n",
             median["plix"], median["pr"], median["plix"] / median["pr"]
     }' "$work/times.csv"
 
