@@ -1,19 +1,18 @@
 #include "viewer/scan_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/open_file.h"
 #include "viewer/byte_scan.h"
+#include "viewer/file_slices.h"
 
 namespace {
-
-// The search goes by 4096-byte blocks, sixteen of them to one read: one
-// system call per block made the read calls, not the search, the cost.
-constexpr std::size_t BlockSize = 4096;
-constexpr std::size_t BlocksPerRead = 16;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -114,6 +113,81 @@ std::size_t FindNeedle(std::string_view bytes, const Needle& needle) {
     }
 }
 
+// One search shared by its workers. Slices are handed out in file order;
+// each is searched up to the pattern's length less one past its end, so a
+// match that begins in it is found whole there. A slice ends with a match
+// or with a read that failed; the earliest slice that ended gives the
+// result, and once one has, no slice after it is searched on.
+class SearchRun {
+public:
+    SearchRun(const OpenFile& file, const Slices& slices, const Needle& needle, std::int64_t length,
+              std::size_t chunk)
+        : file_(file), slices_(slices), needle_(needle), length_(length),
+          overlap_(needle.pattern.size() - 1),
+          carryRoom_((overlap_ + PageBuffers::Page - 1) / PageBuffers::Page * PageBuffers::Page),
+          chunk_(std::max<std::size_t>(chunk, 1)), outcomes_(slices.Count(), 0) {}
+
+    // The chunk is read to a page boundary of the buffer, with room before it
+    // for the end of the chunk before.
+    std::size_t BufferSize() const { return carryRoom_ + chunk_; }
+
+    void Work(char* buffer) {
+        for (;;) {
+            std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= outcomes_.size() || i > ended_.load(std::memory_order_relaxed)) return;
+            SearchSlice(i, buffer);
+        }
+    }
+
+    // Valid once every worker is done.
+    std::int64_t Result() const {
+        std::size_t first = ended_.load();
+        return first < outcomes_.size() ? outcomes_[first] : 0;
+    }
+
+private:
+    void SearchSlice(std::size_t i, char* buffer) {
+        char* into = buffer + carryRoom_;
+        std::int64_t stop = std::min(slices_.End(i) + static_cast<std::int64_t>(overlap_), length_);
+        std::size_t carry = 0;
+        for (std::int64_t at = slices_.Begin(i); at < stop;) {
+            if (ended_.load(std::memory_order_relaxed) < i) return;
+            // After the first, reads begin on a multiple of the chunk in the file.
+            auto chunk = static_cast<std::int64_t>(chunk_);
+            auto want = static_cast<std::size_t>(std::min(chunk - at % chunk, stop - at));
+            std::size_t got = 0;
+            if (file_.ReadAt(static_cast<std::uint64_t>(at), into, want, got) != 0) return End(i, 0);
+            std::string_view bytes(into - carry, carry + got);
+            std::size_t found = FindNeedle(bytes, needle_);
+            if (found != std::string_view::npos)
+                return End(i, at - static_cast<std::int64_t>(carry) + static_cast<std::int64_t>(found) + 1);
+            // A short read means the file shrank: what is left has been searched.
+            if (got < want) return End(i, 0);
+            at += static_cast<std::int64_t>(got);
+            carry = std::min(overlap_, bytes.size());
+            std::memmove(into - carry, bytes.data() + bytes.size() - carry, carry);
+        }
+    }
+
+    void End(std::size_t i, std::int64_t outcome) {
+        outcomes_[i] = outcome;
+        std::size_t first = ended_.load();
+        while (i < first && !ended_.compare_exchange_weak(first, i)) {
+        }
+    }
+
+    const OpenFile& file_;
+    const Slices& slices_;
+    const Needle needle_;
+    std::int64_t length_;
+    std::size_t overlap_;
+    std::size_t carryRoom_;
+    std::size_t chunk_;
+    std::vector<std::int64_t> outcomes_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> ended_{std::numeric_limits<std::size_t>::max()};
+};
+
 }  // namespace
 
 std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
@@ -121,6 +195,11 @@ std::size_t FindPattern(std::string_view bytes, std::string_view pattern) {
 }
 
 std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std::int64_t start) {
+    return ScanFileInSlices(hostPath, pattern, start, std::nullopt);
+}
+
+std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view pattern, std::int64_t start,
+                              const std::optional<SlicePlan>& plan) {
     OpenFile file;
     if (file.Open(hostPath, OpenFile::Mode::Read) != 0) return -1;
     auto length = static_cast<std::int64_t>(file.Size());
@@ -129,20 +208,10 @@ std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std
     if (length < 1 || patternLength > length || start > length) return 0;
     if (pattern.empty()) return start;
     file.AdviseSequential();
-    // A block must be longer than the overlap, or the search would not move on.
-    auto block = std::min<std::int64_t>(
-        std::max<std::int64_t>(BlockSize * BlocksPerRead, patternLength + 1), length);
-    std::vector<char> bytes(static_cast<std::size_t>(block));
-    const Needle needle(pattern);
-    std::int64_t offset = start - 1;
-    for (;;) {
-        auto want = static_cast<std::size_t>(std::min(block, length - offset));
-        std::size_t got = 0;
-        if (file.ReadAt(static_cast<std::uint64_t>(offset), bytes.data(), want, got) != 0) return 0;
-        std::size_t at = FindNeedle(std::string_view(bytes.data(), got), needle);
-        if (at != std::string_view::npos) return offset + static_cast<std::int64_t>(at) + 1;
-        // A short read means the file shrank: what is left has been searched.
-        if (got < want || offset + static_cast<std::int64_t>(got) >= length) return 0;
-        offset += static_cast<std::int64_t>(got) - patternLength;
-    }
+    SlicePlan chosen = plan.value_or(SlicePlan{});
+    if (!plan && WorthSlicing(length - (start - 1))) chosen = DefaultPlan();
+    const Slices slices(start - 1, length, chosen.SliceSize);
+    SearchRun run(file, slices, Needle(pattern), length, chosen.ChunkSize);
+    RunWorkers(WorkersFor(chosen, slices.Count()), run.BufferSize(), [&run](char* buffer) { run.Work(buffer); });
+    return run.Result();
 }

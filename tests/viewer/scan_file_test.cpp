@@ -162,19 +162,27 @@ void Plant(std::mt19937& rng, std::string& text, const std::string& pattern, std
 // Where a planted match is easiest to miss: the first and the last byte,
 // across the end of the first or the second read of 16 blocks from the
 // start (each read begins the pattern's length before the end of the last),
-// across a block's end, or anywhere.
+// across a block's end, across a page of the file (where slices are cut), or
+// anywhere.
 std::size_t PlantAt(std::mt19937& rng, std::size_t size, std::size_t length, std::size_t from) {
     constexpr std::size_t Read = 16 * 4096;
     std::size_t across = 1 + rng() % length;
-    switch (rng() % 6) {
+    switch (rng() % 7) {
     case 0: return 0;
     case 1: return size >= length ? size - length : 0;
     case 2: return from + Read - across;
     case 3: return from + 2 * Read - length - across;
     case 4: return from + 4096 * (1 + rng() % 20) - across;
+    case 5: return 4096 * (1 + rng() % 40) - across;
     default: return size == 0 ? 0 : rng() % size;
     }
 }
+
+// Small slices and odd chunks, some shorter than the pattern, so that a
+// few kilobytes cross many edges; more workers than slices too.
+const SlicePlan Plans[] = {
+    {4096, 1000, 2}, {4096, 64, 3}, {8192, 333, 8}, {4096, 4096, 16}, {65536, 7, 4},
+};
 
 // The search done the plain way on the whole file.
 std::int64_t PlainScan(const std::string& text, const std::string& pattern, std::int64_t start) {
@@ -196,10 +204,38 @@ TEST(ScanFile, AgreesWithAPlainSearchOnRandomFiles) {
         for (int plants = static_cast<int>(rng() % 3); plants > 0; --plants)
             Plant(rng, text, pattern, PlantAt(rng, text.size(), pattern.size(), from));
         drive.Write("f.txt", text);
-        ASSERT_EQ(SCANFILE(drive.Path("f.txt"), pattern, start), PlainScan(text, pattern, start))
+        std::int64_t expected = PlainScan(text, pattern, start);
+        ASSERT_EQ(SCANFILE(drive.Path("f.txt"), pattern, start), expected)
             << "round " << round << ", size " << text.size() << ", start " << start << ", pattern "
             << ::testing::PrintToString(pattern);
+        const SlicePlan& plan = Plans[round % std::size(Plans)];
+        ASSERT_EQ(ScanFileInSlices(drive.Path("f.txt"), pattern, start, plan), expected)
+            << "round " << round << " in slices of " << plan.SliceSize << ", chunks of " << plan.ChunkSize
+            << ", " << plan.Workers << " workers";
         ASSERT_EQ(FindPattern(text, pattern), NaiveFind(text, pattern)) << "round " << round;
+    }
+}
+
+// A match on each side of every slice edge, and another in every slice
+// after it, so that the workers on later slices find theirs first.
+TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
+    Drive drive;
+    for (const SlicePlan& plan : Plans) {
+        const auto slice = static_cast<std::size_t>(plan.SliceSize);
+        std::string later(slice * 6, '.');
+        for (std::size_t at = slice / 2; at + 10 < later.size(); at += slice / 2)
+            later.replace(at, 10, "needleTEXT");
+        for (std::size_t edge : {slice, 3 * slice}) {
+            for (std::size_t at = edge - 11; at <= edge + 1; ++at) {
+                std::string content = later;
+                std::fill(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(edge + 12), '.');
+                content.replace(at, 10, "NEEDLEtext");
+                drive.Write("f.txt", content);
+                EXPECT_EQ(ScanFileInSlices(drive.Path("f.txt"), "needle?ext", 2, plan),
+                          static_cast<std::int64_t>(at) + 1)
+                    << "slices of " << plan.SliceSize << ", " << plan.Workers << " workers, at " << at;
+            }
+        }
     }
 }
 
