@@ -171,16 +171,18 @@ size_t PageAssembler::Take(const char* data, size_t length) {
     char* out = out_;
     long slot = slot_;
     size_t last = 0;
+    const char* const lineBreak = lineBreak_.Data();
+    const char* const tab = tabBlanks_.Data();
+    const size_t lineBreakSize = lineBreak_.Size();
     ChunkPositions positions;
     for (size_t chunk = 0; chunk < length; chunk += ScanChunk) {
         const size_t found = FindLineFeedsAndTabs(data + chunk, std::min(ScanChunk, length - chunk), positions);
         for (size_t i = 0; i < found; ++i) {
             const size_t at = chunk + positions[i];
             const bool lineFeed = data[at] == '\n';
-            const size_t carriageReturn = lineFeed && at > last && data[at - 1] == '\r' ? 1 : 0;
+            const size_t carriageReturn = lineFeed & (at > last) & (data[at - 1] == '\r');
             out = PutSpan(out, data + last, at - last - carriageReturn, lineBreakRoom_);
-            const PaddedText& put = lineFeed ? lineBreak_ : tabBlanks_;
-            out = CopyWide(out, put.Data(), put.Size());
+            out = CopyWide(out, lineFeed ? lineBreak : tab, lineFeed ? lineBreakSize : 2);
             slot += lineFeed;
             last = at + 1;
             if (lineFeed & ((slot == linesPerPage_) | blockWritten_ | (last == length))) [[unlikely]] {

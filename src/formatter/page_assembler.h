@@ -43,8 +43,8 @@ class PageAssembler {
 public:
     PageAssembler(const PlixSettings& settings, int targetFd, size_t blockSize = DefaultPageBlock);
 
-    // Lays out the source bytes data[0, length), which must be followed by
-    // ScanSlack readable bytes. Returns how many were taken: all, or all but a
+    // Lays out the source bytes data[0, length); data[-1] and the ScanSlack
+    // bytes that follow must be readable too. Returns how many were taken: all, or all but a
     // final CR, which may be the start of a CR LF and must be handed in again
     // with what follows; or, when KeyboardDue(), up to a line end.
     size_t Take(const char* data, size_t length);
