@@ -99,8 +99,23 @@ public:
     // The host path of a file of the current directory, by its name on disk.
     std::string InCurrentDirectory(std::string_view realName) const;
 
-    // One pass over a directory: every entry except "." and "..".
+    // One pass over a directory: every entry except "." and "..", in the
+    // order the host lists them.
     int ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const;
+    static constexpr unsigned MaxListingThreads = 8;
+    using ListingVisitor =
+        std::function<void(unsigned thread, std::size_t place, DirectoryEntry& entry)>;
+    using ListingDone = std::function<void(unsigned thread)>;
+    // The same pass on up to MaxListingThreads threads, which look names up
+    // while the rest are still being read. `take` gets each entry on the
+    // thread that looked it up, several at the same time: `thread` (below
+    // MaxListingThreads) tells them apart, `place` is the entry's position in
+    // the host's order. It may take the entry's strings. `done`, when given,
+    // is called on each of those threads after its last entry. An entry that
+    // vanished before its lookup is left out; after an error the entries
+    // read until then have been taken.
+    int ListDirectory(const std::string& hostDir, const ListingVisitor& take,
+                      const ListingDone& done = {}) const;
     int Details(const std::string& hostPath, FileDetails& details) const;
     // Bytes available to the user on a drive (0: the current one); 0 on failure.
     std::uint64_t FreeBytes(char drive = 0) const;

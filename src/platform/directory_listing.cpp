@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/directory_batches.h"
+#include "platform/drive_map.h"
+#include "platform/file_descriptor.h"
+#include "platform/file_details.h"
+#include "platform/file_system.h"
+#include "platform/processors.h"
+
+namespace {
+
+// Reading the attribute costs about as much as looking the file up, and only
+// directories that a Samba server writes to hold it, where nearly every file
+// has one. So the first names of a listing decide: when none of them has it,
+// or the file system keeps no user attributes, no file of the listing is
+// asked, and every one keeps the archive bit, the default. Deciding before
+// the lookups share out keeps the answer the same on any number of threads.
+constexpr std::size_t NamesToProbe = 64;
+
+bool HoldsDosAttributes(const std::string& hostDir, const NameBatch& first) {
+    std::size_t asked = 0;
+    for (const BatchName& name : first.Names) {
+        if (name.Type == DT_DIR) continue;
+        bool clear = false;
+        int error = ReadArchiveClear(HostPath::Join(hostDir, name.Name), clear);
+        if (error == 0) return true;
+        if (error == ENOTSUP || ++asked == NamesToProbe) return false;
+    }
+    return false;
+}
+
+// The directory being listed, as every lookup needs it.
+struct ListedDirectory {
+    const std::string& Path;
+    bool AskDosAttributes;
+};
+
+// What each listing thread keeps for itself. Its own descriptor of the
+// directory spares the threads from counting references to one shared one
+// on every lookup.
+struct ThreadState {
+    int Fd;
+    LocalTimes Times;
+};
+
+// One directory entry from one stat that follows links; a second look, at the
+// link itself, only where the first fails or the directory does not tell links.
+std::optional<DirectoryEntry> ReadEntry(const ListedDirectory& dir, ThreadState& state,
+                                        const BatchName& found) {
+    DirectoryEntry out;
+    out.RealName = found.Name;
+    out.DisplayName = DisplayName(out.RealName);
+    out.IsLink = found.Type == DT_LNK;
+    struct stat info {};
+    if (::fstatat(state.Fd, found.Name, &info, 0) != 0) {
+        if (::fstatat(state.Fd, found.Name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        out.IsLink = S_ISLNK(info.st_mode);
+        out.IsDirectory = S_ISDIR(info.st_mode);
+        out.Details = out.IsLink ? DanglingDetails(info, out.RealName, state.Times)
+                                 : DetailsOf(info, out.RealName, false, state.Times);
+        return out;
+    }
+    if (found.Type == DT_UNKNOWN) {
+        struct stat link {};
+        out.IsLink = ::fstatat(state.Fd, found.Name, &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISLNK(link.st_mode);
+    }
+    out.IsDirectory = S_ISDIR(info.st_mode);
+    bool archiveClear = dir.AskDosAttributes && S_ISREG(info.st_mode) &&
+                        ArchiveClear(HostPath::Join(dir.Path, out.RealName));
+    out.Details = DetailsOf(info, out.RealName, archiveClear, state.Times);
+    return out;
+}
+
+// The kernel's lookups dominate a large listing and run side by side well,
+// so while one thread reads the names, the others look up those read so
+// far; once all are read, it joins them.
+class Lister {
+public:
+    Lister(int fd, const std::string& hostDir, const FileSystem::ListingVisitor& take,
+           const FileSystem::ListingDone& done)
+        : fd_(fd), dir_{hostDir, false}, take_(take), done_(done) {}
+
+    int Run() {
+        NameBatch first, second;
+        bool end = false;
+        int error = ReadNameBatch(fd_, 0, first, end);
+        if (error != 0) return error;
+        dir_.AskDosAttributes = HoldsDosAttributes(dir_.Path, first);
+        std::size_t next = first.Names.size();
+        if (!end) error = ReadNameBatch(fd_, next, second, end);
+        // A small directory is looked up at once, on this thread alone.
+        if (end || error != 0) {
+            ThreadState state{fd_, {}};
+            Look(0, state, first);
+            Look(0, state, second);
+            if (done_) done_(0);
+            return error;
+        }
+        next += second.Names.size();
+        std::vector<std::thread> helpers = StartHelpers();
+        queue_.Push(std::move(first));
+        queue_.Push(std::move(second));
+        while (!end && error == 0) {
+            NameBatch batch;
+            error = ReadNameBatch(fd_, next, batch, end);
+            next += batch.Names.size();
+            if (!batch.Names.empty()) queue_.Push(std::move(batch));
+        }
+        queue_.Close();
+        Work(0, fd_);
+        for (std::thread& helper : helpers) helper.join();
+        return error;
+    }
+
+private:
+    // As many threads as the processors this process may run on, up to the
+    // most a listing uses; without the threads it can get, it works on with fewer.
+    std::vector<std::thread> StartHelpers() {
+        unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
+        std::vector<std::thread> helpers;
+        try {
+            for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Help(t); });
+        } catch (const std::system_error&) {
+        }
+        return helpers;
+    }
+
+    void Help(unsigned thread) {
+        Descriptor own;
+        own.Take(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Work(thread, own.Get() >= 0 ? own.Get() : fd_);
+    }
+
+    void Work(unsigned thread, int fd) {
+        ThreadState state{fd, {}};
+        while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, state, *batch);
+        if (done_) done_(thread);
+    }
+
+    void Look(unsigned thread, ThreadState& state, const NameBatch& batch) {
+        for (std::size_t i = 0; i < batch.Names.size(); ++i)
+            if (std::optional<DirectoryEntry> entry = ReadEntry(dir_, state, batch.Names[i]))
+                take_(thread, batch.First + i, *entry);
+    }
+
+    int fd_;
+    ListedDirectory dir_;
+    const FileSystem::ListingVisitor& take_;
+    const FileSystem::ListingDone& done_;
+    BatchQueue queue_;
+};
+
+}  // namespace
+
+int FileSystem::ListDirectory(const std::string& hostDir, const ListingVisitor& take,
+                              const ListingDone& done) const {
+    Descriptor dir;
+    dir.Take(::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) return errno;
+    return Lister(dir.Get(), hostDir, take, done).Run();
+}
+
+int FileSystem::ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const {
+    std::vector<std::vector<std::pair<std::size_t, DirectoryEntry>>> found(MaxListingThreads);
+    int error = ListDirectory(hostDir, [&found](unsigned thread, std::size_t place, DirectoryEntry& e) {
+        found[thread].emplace_back(place, std::move(e));
+    });
+    std::vector<std::pair<std::size_t, DirectoryEntry>> all;
+    for (auto& share : found)
+        for (auto& e : share) all.push_back(std::move(e));
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    entries.clear();
+    entries.reserve(all.size());
+    for (auto& e : all) entries.push_back(std::move(e.second));
+    return error;
+}
