@@ -29,19 +29,32 @@ char Lowered(char c) {
 // or ends it; a name without one keeps eleven characters and the '~'
 // (".bash_history_old" -> ".bash_histo~"). A long extension under a short
 // stem keeps the stem whole: "a.verylongext" -> "a~.ver".
-std::string Shortened(const std::string& name) {
+std::string Shortened(std::string_view name) {
     auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
-        return name.substr(0, NameCells - 1) + "~";
-    std::string extension = name.substr(dot + 1, ExtensionCells);
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+        return std::string(name.substr(0, NameCells - 1)) + "~";
+    std::string_view extension = name.substr(dot + 1, ExtensionCells);
     std::size_t room = NameCells - 2 - extension.size();
-    return name.substr(0, std::min(dot, room)) + "~." + extension;
+    std::string shown(name.substr(0, std::min(dot, room)));
+    shown += "~.";
+    shown += extension;
+    return shown;
+}
+
+bool PrintableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Lower case and cut commute: the cut only picks characters and adds '~' and '.'.
+std::string ShownForm(std::string_view name) {
+    std::string shown = name.size() <= NameCells ? std::string(name) : Shortened(name);
+    std::transform(shown.begin(), shown.end(), shown.begin(), Lowered);
+    return shown;
 }
 }  // namespace
 
+// One code page 437 byte per character, so lengths count cells. Most names
+// are printable ASCII, which the page shows as it is.
 std::string DisplayName(std::string_view realName) {
-    // One code page 437 byte per character from here on, so lengths count cells.
-    std::string name = Cp437::FromUtf8(realName);
-    std::transform(name.begin(), name.end(), name.begin(), Lowered);
-    return name.size() <= NameCells ? name : Shortened(name);
+    return PrintableAscii(realName) ? ShownForm(realName) : ShownForm(Cp437::FromUtf8(realName));
 }
