@@ -1,7 +1,10 @@
 #include "filelist/entry_format.h"
 
-#include "platform/cp437.h"
-#include "screen/screen_writer.h"
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "platform/ascii_case.h"
 
 std::string TwoDigits(long long n) {
     std::string text = "0" + std::to_string(n);
@@ -19,24 +22,49 @@ std::string WithCommas(long long n) {
 }
 
 namespace {
-std::string AttributeLetters(std::uint8_t attributes) {
-    std::string letters = "----";
-    if (attributes & Attribute::ReadOnly) letters[0] = 'r';
-    if (attributes & Attribute::Hidden) letters[1] = 'h';
-    if (attributes & Attribute::System) letters[2] = 's';
-    if (attributes & Attribute::Archive) letters[3] = 'a';
-    return letters;
+// Where each column of an entry begins, counted from 0.
+constexpr std::size_t NameAt = 1, SizeAt = 16, TimeAt = 25, DateAt = 31, AttributesAt = 40;
+constexpr std::size_t NameWidth = 12, SizeDigits = 9;
+
+void PutTwoDigits(char* at, long long n) {
+    if (n < 0) {
+        std::string text = TwoDigits(n);
+        std::copy_n(text.data(), 2, at);
+        return;
+    }
+    at[0] = static_cast<char>('0' + n / 10 % 10);
+    at[1] = static_cast<char>('0' + n % 10);
+}
+
+void PutAttributeLetters(char* at, std::uint8_t attributes) {
+    at[0] = attributes & Attribute::ReadOnly ? 'r' : '-';
+    at[1] = attributes & Attribute::Hidden ? 'h' : '-';
+    at[2] = attributes & Attribute::System ? 's' : '-';
+    at[3] = attributes & Attribute::Archive ? 'a' : '-';
 }
 }  // namespace
 
+// Written in place into one buffer: a listing formats every file of the
+// directory, and building the columns as strings cost as much as the lookups.
 std::string FormatEntry(const std::string& displayName, const FileDetails& d) {
-    std::string entry = " ";
-    entry += PadCut(PadCut(Cp437::Lower(displayName), 12), 14);
-    entry += PadCut(" " + std::to_string(d.Size), 10);
-    entry += TwoDigits(d.Hour) + ":" + TwoDigits(d.Minute) + " ";
-    entry += TwoDigits(d.Month) + "-" + TwoDigits(d.Day) + "-" + TwoDigits(d.Year) + " ";
-    entry += AttributeLetters(d.Attributes);
-    return entry;
+    std::array<char, EntryWidth> text;
+    text.fill(' ');
+    std::size_t nameLength = std::min(displayName.size(), NameWidth);
+    for (std::size_t i = 0; i < nameLength; ++i) text[NameAt + i] = AsciiLower(displayName[i]);
+    std::array<char, 24> digits;
+    char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), d.Size).ptr;
+    std::size_t sizeLength = std::min<std::size_t>(digitsEnd - digits.data(), SizeDigits);
+    std::copy_n(digits.data(), sizeLength, text.data() + SizeAt);
+    PutTwoDigits(&text[TimeAt], d.Hour);
+    text[TimeAt + 2] = ':';
+    PutTwoDigits(&text[TimeAt + 3], d.Minute);
+    PutTwoDigits(&text[DateAt], d.Month);
+    text[DateAt + 2] = '-';
+    PutTwoDigits(&text[DateAt + 3], d.Day);
+    text[DateAt + 5] = '-';
+    PutTwoDigits(&text[DateAt + 6], d.Year);
+    PutAttributeLetters(&text[AttributesAt], d.Attributes);
+    return std::string(text.data(), text.size());
 }
 
 std::uint64_t OnDiskSize(std::uint64_t size) { return size / 2048 * 2048 + 2048; }
