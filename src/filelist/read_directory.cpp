@@ -1,43 +1,45 @@
 #include "filelist/read_directory.h"
 
-#include <algorithm>
-#include <array>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "filelist/entry_format.h"
-#include "platform/ascii_case.h"
+#include "filelist/sorted_files.h"
 #include "platform/cp437.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
 
 namespace {
 
-// Files sort by their 12-character upper-case shown names, byte by byte;
-// equal shown names keep a fixed order by their real names.
-struct SortedFile {
-    std::array<unsigned char, 12> Key;
-    const DirectoryEntry* Entry;
+// Freeing a big old list takes about as long as sorting the new one, so it
+// is freed on a thread of its own while the directory is read again; a small
+// one is cleared at once and its room kept for the new entries.
+class OldList {
+public:
+    explicit OldList(std::vector<FileEntry>& list) {
+        if (list.size() < BigList) {
+            list.clear();
+            return;
+        }
+        old_.swap(list);
+        try {
+            freeing_ = std::thread([this] { std::vector<FileEntry>().swap(old_); });
+        } catch (const std::system_error&) {
+            std::vector<FileEntry>().swap(old_);
+        }
+    }
+    OldList(const OldList&) = delete;
+    OldList& operator=(const OldList&) = delete;
+    ~OldList() {
+        if (freeing_.joinable()) freeing_.join();
+    }
+
+private:
+    static constexpr std::size_t BigList = 4096;
+    std::vector<FileEntry> old_;
+    std::thread freeing_;
 };
-
-std::array<unsigned char, 12> SortKey(const std::string& displayName) {
-    std::array<unsigned char, 12> key;
-    key.fill(' ');
-    std::size_t length = std::min(displayName.size(), key.size());
-    for (std::size_t i = 0; i < length; ++i)
-        key[i] = static_cast<unsigned char>(AsciiUpper(displayName[i]));
-    return key;
-}
-
-std::vector<SortedFile> FilesInOrder(const std::vector<DirectoryEntry>& listing) {
-    std::vector<SortedFile> files;
-    files.reserve(listing.size());
-    for (const auto& e : listing)
-        if (!e.IsDirectory) files.push_back({SortKey(e.DisplayName), &e});
-    std::sort(files.begin(), files.end(), [](const SortedFile& a, const SortedFile& b) {
-        if (a.Key != b.Key) return a.Key < b.Key;
-        return a.Entry->RealName < b.Entry->RealName;
-    });
-    return files;
-}
 
 // The tree display opens on the current directory's line.
 void FollowInTree(Trov& app) {
@@ -63,11 +65,11 @@ void ShowNoFiles(Trov& app) {
     VPRINT(app.Con, "no files", 2, 2, app.Con.NormalColour);
 }
 
-void ShowSummary(Trov& app, std::uint64_t bytes, std::uint64_t onDisk) {
+void ShowSummary(Trov& app, const FileTotals& totals) {
     auto freeBytes = static_cast<long long>(app.Io.Files.FreeBytes());
     ShowStatus(app.Con, " " + std::to_string(app.List.FileCount()) + " file(s), " +
-                            WithCommas(static_cast<long long>(bytes)) + " bytes, " +
-                            WithCommas(static_cast<long long>(onDisk)) + " bytes on disk, " +
+                            WithCommas(static_cast<long long>(totals.Bytes)) + " bytes, " +
+                            WithCommas(static_cast<long long>(totals.OnDisk)) + " bytes on disk, " +
                             WithCommas(freeBytes) + " bytes free");
 }
 
@@ -81,21 +83,10 @@ void DrawHeaderLine(Trov& app) {
 void ReadDirectory(Trov& app) {
     ShowStatus(app.Con, "reading directory...");
     NoteCurrentDirectory(app);
-    std::vector<DirectoryEntry> listing;
-    if (app.Io.Files.ListDirectory(app.Io.Files.HostCurrentDirectory(), listing) != 0)
-        listing.clear();
-    std::vector<SortedFile> files = FilesInOrder(listing);
-    if (files.empty()) return ShowNoFiles(app);
-
+    OldList old(app.List.FileList);
+    FileTotals totals;
+    ReadSortedFiles(app.Io.Files, app.Io.Files.HostCurrentDirectory(), app.List.FileList, totals);
+    if (app.List.FileList.empty()) return ShowNoFiles(app);
     app.List.NoFiles = false;
-    app.List.FileList.clear();
-    app.List.FileList.reserve(files.size());
-    std::uint64_t bytes = 0, onDisk = 0;
-    for (const auto& f : files) {
-        const FileDetails& d = f.Entry->Details;
-        app.List.FileList.push_back({FormatEntry(f.Entry->DisplayName, d), f.Entry->RealName});
-        bytes += d.Size;
-        onDisk += OnDiskSize(d.Size);
-    }
-    ShowSummary(app, bytes, onDisk);
+    ShowSummary(app, totals);
 }

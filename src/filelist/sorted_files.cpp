@@ -1,0 +1,135 @@
+#include "filelist/sorted_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "filelist/entry_format.h"
+#include "platform/ascii_case.h"
+
+namespace {
+
+// Files sort by their 12-character upper-case shown names, byte by byte, and
+// equal shown names by their real names. The key holds the shown name and the
+// first bytes of the real name as big-endian words, so that nearly every
+// comparison is a few integer ones; only real names that agree in all those
+// bytes are compared whole. A short real name is padded with zero bytes,
+// which no name holds, so it still sorts before every longer one it begins.
+constexpr std::size_t ShownBytes = 12;
+constexpr std::size_t RealBytes = 28;
+using SortKey = std::array<std::uint64_t, (ShownBytes + RealBytes) / 8>;
+
+SortKey KeyOf(const std::string& displayName, const std::string& realName) {
+    std::array<unsigned char, ShownBytes + RealBytes> bytes {};
+    std::fill_n(bytes.begin(), ShownBytes, ' ');
+    std::size_t shown = std::min(displayName.size(), ShownBytes);
+    for (std::size_t i = 0; i < shown; ++i)
+        bytes[i] = static_cast<unsigned char>(AsciiUpper(displayName[i]));
+    std::memcpy(bytes.data() + ShownBytes, realName.data(), std::min(realName.size(), RealBytes));
+    SortKey key {};
+    for (std::size_t i = 0; i < bytes.size(); ++i) key[i / 8] = key[i / 8] << 8 | bytes[i];
+    return key;
+}
+
+// What a listing thread made of one file.
+struct ShownFile {
+    SortKey Key;
+    FileEntry Entry;
+};
+
+struct SortedFile {
+    SortKey Key;
+    ShownFile* File;
+};
+
+// Below zero when a sorts first, zero for equal keys.
+int CompareKeys(const SortKey& a, const SortKey& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// Each listing thread's files and their totals, on cache lines of their own.
+// Once its last file is in, the thread sorts its share: the entries and
+// their keys side by side, so the merge of the shares reads each straight on.
+struct alignas(64) ThreadShare {
+    std::vector<ShownFile> Files;
+    std::vector<SortKey> Keys;
+    std::vector<FileEntry> Entries;
+    FileTotals Totals;
+
+    bool Before(std::size_t i, const ThreadShare& other, std::size_t j) const {
+        int order = CompareKeys(Keys[i], other.Keys[j]);
+        return order != 0 ? order < 0 : Entries[i].RealName < other.Entries[j].RealName;
+    }
+};
+
+void AddFile(ThreadShare& share, DirectoryEntry& e) {
+    if (e.IsDirectory) return;
+    SortKey key = KeyOf(e.DisplayName, e.RealName);
+    share.Files.push_back({key, {FormatEntry(e.DisplayName, e.Details), std::move(e.RealName)}});
+    share.Totals.Bytes += e.Details.Size;
+    share.Totals.OnDisk += OnDiskSize(e.Details.Size);
+}
+
+void Sort(ThreadShare& share) {
+    std::vector<SortedFile> sorted;
+    sorted.reserve(share.Files.size());
+    for (ShownFile& file : share.Files) sorted.push_back({file.Key, &file});
+    std::sort(sorted.begin(), sorted.end(), [](const SortedFile& a, const SortedFile& b) {
+        int order = CompareKeys(a.Key, b.Key);
+        return order != 0 ? order < 0 : a.File->Entry.RealName < b.File->Entry.RealName;
+    });
+    share.Keys.reserve(sorted.size());
+    share.Entries.reserve(sorted.size());
+    for (const SortedFile& f : sorted) {
+        share.Keys.push_back(f.Key);
+        share.Entries.push_back(std::move(f.File->Entry));
+    }
+    std::vector<ShownFile>().swap(share.Files);
+}
+
+std::size_t FileCountOf(const std::vector<ThreadShare>& shares) {
+    std::size_t count = 0;
+    for (const ThreadShare& share : shares) count += share.Entries.size();
+    return count;
+}
+
+void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
+    struct Run {
+        ThreadShare* Share;
+        std::size_t Next;
+    };
+    std::vector<Run> runs;
+    for (ThreadShare& share : shares)
+        if (!share.Entries.empty()) runs.push_back({&share, 0});
+    list.reserve(FileCountOf(shares));
+    while (!runs.empty()) {
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            if (runs[i].Share->Before(runs[i].Next, *runs[first].Share, runs[first].Next)) first = i;
+        Run& run = runs[first];
+        list.push_back(std::move(run.Share->Entries[run.Next]));
+        if (++run.Next == run.Share->Entries.size()) runs.erase(runs.begin() + static_cast<long>(first));
+    }
+}
+
+}  // namespace
+
+// Entries are formatted, keyed and sorted on the threads that look the files
+// up; only merging their shares is left to the calling thread.
+int ReadSortedFiles(const FileSystem& files, const std::string& hostDir,
+                    std::vector<FileEntry>& list, FileTotals& totals) {
+    std::vector<ThreadShare> shares(FileSystem::MaxListingThreads);
+    int error = files.ListDirectory(
+        hostDir, [&shares](unsigned thread, std::size_t, DirectoryEntry& e) { AddFile(shares[thread], e); },
+        [&shares](unsigned thread) { Sort(shares[thread]); });
+    if (error != 0) return error;
+    MergeInto(shares, list);
+    for (const ThreadShare& share : shares) {
+        totals.Bytes += share.Totals.Bytes;
+        totals.OnDisk += share.Totals.OnDisk;
+    }
+    return 0;
+}
