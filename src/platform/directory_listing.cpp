@@ -43,9 +43,7 @@ struct ListedDirectory {
     bool AskDosAttributes;
 };
 
-// What each listing thread keeps for itself. Its own descriptor of the
-// directory spares the threads from counting references to one shared one
-// on every lookup.
+// What each listing thread keeps for itself.
 struct ThreadState {
     int Fd;
     LocalTimes Times;
@@ -116,7 +114,7 @@ public:
             if (!batch.Names.empty()) queue_.Push(std::move(batch));
         }
         queue_.Close();
-        Work(0, fd_);
+        Work(0);
         for (std::thread& helper : helpers) helper.join();
         return error;
     }
@@ -128,20 +126,14 @@ private:
         unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
         std::vector<std::thread> helpers;
         try {
-            for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Help(t); });
+            for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Work(t); });
         } catch (const std::system_error&) {
         }
         return helpers;
     }
 
-    void Help(unsigned thread) {
-        Descriptor own;
-        own.Take(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        Work(thread, own.Get() >= 0 ? own.Get() : fd_);
-    }
-
-    void Work(unsigned thread, int fd) {
-        ThreadState state{fd, {}};
+    void Work(unsigned thread) {
+        ThreadState state{fd_, {}};
         while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, state, *batch);
         if (done_) done_(thread);
     }
