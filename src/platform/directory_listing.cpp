@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/directory_batches.h"
 #include "platform/drive_map.h"
@@ -39,42 +38,37 @@ bool HoldsDosAttributes(const std::string& hostDir, const NameBatch& first) {
 
 // The directory being listed, as every lookup needs it.
 struct ListedDirectory {
+    int Fd;
     const std::string& Path;
     bool AskDosAttributes;
 };
 
-// What each listing thread keeps for itself.
-struct ThreadState {
-    int Fd;
-    LocalTimes Times;
-};
-
 // One directory entry from one stat that follows links; a second look, at the
 // link itself, only where the first fails or the directory does not tell links.
-std::optional<DirectoryEntry> ReadEntry(const ListedDirectory& dir, ThreadState& state,
+std::optional<DirectoryEntry> ReadEntry(const ListedDirectory& dir, LocalTimes& times,
                                         const BatchName& found) {
     DirectoryEntry out;
     out.RealName = found.Name;
     out.DisplayName = DisplayName(out.RealName);
     out.IsLink = found.Type == DT_LNK;
     struct stat info {};
-    if (::fstatat(state.Fd, found.Name, &info, 0) != 0) {
-        if (::fstatat(state.Fd, found.Name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (::fstatat(dir.Fd, found.Name, &info, 0) != 0) {
+        if (::fstatat(dir.Fd, found.Name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
         out.IsLink = S_ISLNK(info.st_mode);
         out.IsDirectory = S_ISDIR(info.st_mode);
-        out.Details = out.IsLink ? DanglingDetails(info, out.RealName, state.Times)
-                                 : DetailsOf(info, out.RealName, false, state.Times);
+        out.Details = out.IsLink ? DanglingDetails(info, out.RealName, times)
+                                 : DetailsOf(info, out.RealName, false, times);
         return out;
     }
     if (found.Type == DT_UNKNOWN) {
         struct stat link {};
-        out.IsLink = ::fstatat(state.Fd, found.Name, &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+        out.IsLink = ::fstatat(dir.Fd, found.Name, &link, AT_SYMLINK_NOFOLLOW) == 0 &&
                      S_ISLNK(link.st_mode);
     }
     out.IsDirectory = S_ISDIR(info.st_mode);
     bool archiveClear = dir.AskDosAttributes && S_ISREG(info.st_mode) &&
                         ArchiveClear(HostPath::Join(dir.Path, out.RealName));
-    out.Details = DetailsOf(info, out.RealName, archiveClear, state.Times);
+    out.Details = DetailsOf(info, out.RealName, archiveClear, times);
     return out;
 }
 
@@ -85,21 +79,21 @@ class Lister {
 public:
     Lister(int fd, const std::string& hostDir, const FileSystem::ListingVisitor& take,
            const FileSystem::ListingDone& done)
-        : fd_(fd), dir_{hostDir, false}, take_(take), done_(done) {}
+        : dir_{fd, hostDir, false}, take_(take), done_(done) {}
 
     int Run() {
         NameBatch first, second;
         bool end = false;
-        int error = ReadNameBatch(fd_, 0, first, end);
+        int error = ReadNameBatch(dir_.Fd, 0, first, end);
         if (error != 0) return error;
         dir_.AskDosAttributes = HoldsDosAttributes(dir_.Path, first);
         std::size_t next = first.Names.size();
-        if (!end) error = ReadNameBatch(fd_, next, second, end);
+        if (!end) error = ReadNameBatch(dir_.Fd, next, second, end);
         // A small directory is looked up at once, on this thread alone.
         if (end || error != 0) {
-            ThreadState state{fd_, {}};
-            Look(0, state, first);
-            Look(0, state, second);
+            LocalTimes times;
+            Look(0, times, first);
+            Look(0, times, second);
             if (done_) done_(0);
             return error;
         }
@@ -109,7 +103,7 @@ public:
         queue_.Push(std::move(second));
         while (!end && error == 0) {
             NameBatch batch;
-            error = ReadNameBatch(fd_, next, batch, end);
+            error = ReadNameBatch(dir_.Fd, next, batch, end);
             next += batch.Names.size();
             if (!batch.Names.empty()) queue_.Push(std::move(batch));
         }
@@ -133,18 +127,17 @@ private:
     }
 
     void Work(unsigned thread) {
-        ThreadState state{fd_, {}};
-        while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, state, *batch);
+        LocalTimes times;
+        while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, times, *batch);
         if (done_) done_(thread);
     }
 
-    void Look(unsigned thread, ThreadState& state, const NameBatch& batch) {
+    void Look(unsigned thread, LocalTimes& times, const NameBatch& batch) {
         for (std::size_t i = 0; i < batch.Names.size(); ++i)
-            if (std::optional<DirectoryEntry> entry = ReadEntry(dir_, state, batch.Names[i]))
+            if (std::optional<DirectoryEntry> entry = ReadEntry(dir_, times, batch.Names[i]))
                 take_(thread, batch.First + i, *entry);
     }
 
-    int fd_;
     ListedDirectory dir_;
     const FileSystem::ListingVisitor& take_;
     const FileSystem::ListingDone& done_;
