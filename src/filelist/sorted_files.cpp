@@ -104,6 +104,10 @@ void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
     std::vector<Run> runs;
     for (ThreadShare& share : shares)
         if (!share.Entries.empty()) runs.push_back({&share, 0});
+    if (runs.size() == 1 && list.empty()) {
+        list.swap(runs.front().Share->Entries);
+        return;
+    }
     list.reserve(FileCountOf(shares));
     while (!runs.empty()) {
         std::size_t first = 0;
