@@ -20,15 +20,7 @@ rm -f "$work/files-100000/TROV.CFG"
 "$here/lib/make-tree.sh" "$work/files-100000-cfg" 100000
 touch "$work/files-100000-cfg/TROV.CFG"
 
-# The processors this run may use, and the sets of the first 1, 2 and 4 of them.
-read -r -a cpus <<< "$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')"
-sets=("$(IFS=,; echo "${cpus[*]}")")
-names=("all ${#cpus[@]} processors")
-for n in 1 2 4; do
-    [ ${#cpus[@]} -gt $n ] || break
-    sets+=("$(IFS=,; echo "${cpus[*]:0:$n}")")
-    names+=("taskset -c $(IFS=,; echo "${cpus[*]:0:$n}")")
-done
+. "$here/lib/processor-sets.sh"
 
 echo "== ReadDirectory against ls -l, medians (target ratio <= 0.3 for 100,000 files)"
 runs=()

@@ -2,6 +2,9 @@
 # The tree scan on a drive of 19,607 directories, five levels of seven in
 # each directory, against `find DRIVE -type d` run side by side (target
 # ratio <= 0.1): the table holds 250 lines, so the scan reads only the top.
+# Then the first complete screen on a drive of 100,000 files that also holds
+# that tree and no TROV.CFG, against nnn (target ratio <= 0.7), on every
+# processor the run may use and on the first one, two and four of them.
 set -euo pipefail
 build=${1:-build}
 work=${BENCH_DIR:-/tmp/trov-bench}
@@ -36,11 +39,16 @@ print(f"== fresh tree scan of 19,607 directories: ScanTree {r['scan']:.3f}s, "
       f"find -type d {r['find']:.3f}s, ratio {r['scan'] / r['find']:.2f} (target <= 0.1)")
 PY
 
-echo "== first complete screen, 100,000 files on a drive that also holds that tree, no TROV.CFG, against nnn (target ratio <= 1.0)"
+. "$here/lib/processor-sets.sh"
+
+echo "== first complete screen, 100,000 files on a drive that also holds that tree, no TROV.CFG, against nnn, medians (target ratio <= 0.7)"
 both="$work/files-and-tree"
 "$here/lib/make-tree.sh" "$both" 100000
 make_dirs "$both/tree"
 rm -f "$both/TROV.CFG"
-t_trov=$(python3 "$here/first_screen.py" "bytes free" env TROV_DRIVES="C=$both" "$trov")
-t_nnn=$(python3 "$here/first_screen.py" "a_longer_file_name_000000" nnn -n "$both")
-python3 -c "print(f'trov {$t_trov:.3f}s, nnn {$t_nnn:.3f}s, ratio {$t_trov / $t_nnn:.2f}')"
+for i in "${!sets[@]}"; do
+    s=${sets[$i]}
+    t_trov=$(taskset -c "$s" python3 "$here/first_screen.py" "bytes free" env TROV_DRIVES="C=$both" "$trov")
+    t_nnn=$(taskset -c "$s" python3 "$here/first_screen.py" "a_longer_file_name_000000" nnn -n "$both")
+    python3 -c "print(f'{\"${names[$i]}\":>22}: trov {$t_trov:.3f}s, nnn {$t_nnn:.3f}s, ratio {$t_trov / $t_nnn:.2f}')"
+done
