@@ -62,16 +62,17 @@ PlainReading ReadPlainly(const FileSystem& files, const std::string& dir) {
     return plain;
 }
 
-// Several thousand files, so that the names come in several stretches and
-// are looked up on several threads, of every kind a directory holds, and a
-// few directories; returns how many files it made.
+// Several thousand files, so that the names come in several stretches, are
+// looked up on several threads and make a list big enough to be freed aside
+// when read again, of every kind a directory holds, and a few directories;
+// returns how many files it made.
 std::size_t MakeMixedDirectory(Drive& c) {
     std::mt19937 random(15);
     const std::string odd[] = {"new\nline", "bad\xFF\xFEutf8", "caf\xC3\xA9.txt", "\xC3\x89" "COLE.TXT",
                                " lead space", "README", "readme", "ReadMe", std::string(255, 'n'),
                                "a.b.c.d", "trailing.", ".hidden", ".Hidden.TXT", "\x01\x1b[2J"};
     std::vector<std::string> names(std::begin(odd), std::end(odd));
-    for (int i = 0; i < 1200; ++i) names.push_back("f" + std::to_string(i) + ".txt");
+    for (int i = 0; i < 2600; ++i) names.push_back("f" + std::to_string(i) + ".txt");
     for (int i = 0; i < 800; ++i) names.push_back("Long_Report_" + std::to_string(i) + "_final.markdown");
     // Shown alike and equal far past the first bytes of their real names.
     for (int i = 0; i < 400; ++i)
