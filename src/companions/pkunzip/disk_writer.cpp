@@ -28,9 +28,11 @@ std::string Reworded(std::string error) {
     return error;
 }
 
+// A way that cannot be looked along (a file where a directory should be)
+// is left for libarchive to report when it makes the file.
 bool Exists(const std::string& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
