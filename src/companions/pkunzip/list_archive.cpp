@@ -116,7 +116,7 @@ void PrintTable(const Listing& listing, const NameSelection& selection) {
 void ListArchive(const Options& opts, const std::string& archivePath, Report& report) {
     Listing listing;
     if (auto directory = ReadZipDirectory(archivePath)) {
-        listing.Entries = FromZipDirectory(*directory);
+        listing.Entries = FromZipDirectory(directory->Entries);
     } else if (!ReadHeaders(archivePath, listing, report)) {
         return;
     }

@@ -11,7 +11,7 @@ bool PickEntries(const Options& opts, const std::string& archivePath, NameSelect
     if (opts.Names.empty()) return true;
     std::vector<std::string> names;
     if (auto directory = ReadZipDirectory(archivePath)) {
-        for (const ZipDirectoryEntry& entry : *directory) names.push_back(entry.Name);
+        for (const ZipDirectoryEntry& entry : directory->Entries) names.push_back(entry.Name);
     } else if (std::string error; !ReadEntryNames(archivePath, names, error)) {
         report.Failure(archivePath, error);
         return false;

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
+
+#include "companions/pkunzip/zip_fields.h"
 
 namespace pkunzip {
 
@@ -22,33 +25,6 @@ constexpr std::size_t EntrySize = 46;
 constexpr std::uint32_t Missing32 = 0xFFFFFFFF;
 constexpr std::uint64_t DirectoryLimit = std::uint64_t{1} << 30;
 
-// Little-endian fields of a byte range; reads past the end give 0 and mark it.
-class Fields {
-public:
-    explicit Fields(std::string_view bytes) : bytes_(bytes) {}
-    std::uint64_t At(std::size_t offset, std::size_t width) {
-        if (offset + width > bytes_.size()) {
-            short_ = true;
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (std::size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes_[offset + i]);
-        return value;
-    }
-    std::string_view Slice(std::size_t offset, std::size_t length) {
-        if (offset + length > bytes_.size()) {
-            short_ = true;
-            return {};
-        }
-        return bytes_.substr(offset, length);
-    }
-    bool Short() const { return short_; }
-
-private:
-    std::string_view bytes_;
-    bool short_ = false;
-};
-
 class OpenFile {
 public:
     explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
@@ -63,28 +39,18 @@ private:
     int fd_;
 };
 
-bool ReadAt(int fd, std::uint64_t offset, std::size_t length, std::string& bytes) {
-    bytes.resize(length);
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t got = ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 struct DirectoryPlace {
     std::uint64_t Entries = 0;
     std::uint64_t Size = 0;
-    std::uint64_t Start = 0;  // where it lies in the file, data put in front counted
+    std::uint64_t Start = 0;     // where it lies in the file, data put in front counted
+    std::uint64_t Recorded = 0;  // where the archive says it lies
 };
 
 // The end record is the last thing in the file: its comment runs to the end.
 std::optional<std::uint64_t> FindEnd(int fd, std::uint64_t fileSize, std::string& tail) {
     std::uint64_t length = std::min<std::uint64_t>(fileSize, EndSize + 0xFFFF);
     if (length < EndSize || !ReadAt(fd, fileSize - length, length, tail)) return std::nullopt;
-    Fields fields(tail);
+    ZipFields fields(tail);
     for (std::size_t at = length - EndSize + 1; at-- > 0;) {
         if (fields.At(at, 4) == EndSignature && at + EndSize + fields.At(at + 20, 2) == length)
             return fileSize - length + at;
@@ -95,13 +61,13 @@ std::optional<std::uint64_t> FindEnd(int fd, std::uint64_t fileSize, std::string
 std::optional<DirectoryPlace> Zip64Place(int fd, std::uint64_t endOffset) {
     std::string bytes;
     if (endOffset < LocatorSize || !ReadAt(fd, endOffset - LocatorSize, LocatorSize, bytes)) return std::nullopt;
-    Fields locator(bytes);
+    ZipFields locator(bytes);
     if (locator.At(0, 4) != Zip64LocatorSignature || locator.At(16, 4) > 1) return std::nullopt;
     std::uint64_t recordOffset = locator.At(8, 8);
     if (recordOffset > endOffset || !ReadAt(fd, recordOffset, Zip64EndSize, bytes)) return std::nullopt;
-    Fields record(bytes);
+    ZipFields record(bytes);
     if (record.At(0, 4) != Zip64EndSignature || record.At(16, 4) != 0) return std::nullopt;
-    DirectoryPlace place{record.At(32, 8), record.At(40, 8), 0};
+    DirectoryPlace place{record.At(32, 8), record.At(40, 8), 0, record.At(48, 8)};
     if (place.Size > recordOffset) return std::nullopt;
     place.Start = recordOffset - place.Size;
     return place;
@@ -111,9 +77,9 @@ std::optional<DirectoryPlace> LocateDirectory(int fd, std::uint64_t fileSize) {
     std::string tail;
     std::optional<std::uint64_t> endOffset = FindEnd(fd, fileSize, tail);
     if (!endOffset) return std::nullopt;
-    Fields end(std::string_view(tail).substr(tail.size() - (fileSize - *endOffset)));
+    ZipFields end(std::string_view(tail).substr(tail.size() - (fileSize - *endOffset)));
     if (end.At(4, 2) != 0 && end.At(4, 2) != 0xFFFF) return std::nullopt;  // spanned over disks
-    DirectoryPlace place{end.At(10, 2), end.At(12, 4), 0};
+    DirectoryPlace place{end.At(10, 2), end.At(12, 4), 0, end.At(16, 4)};
     if (place.Entries == 0xFFFF || place.Size == Missing32 || end.At(16, 4) == Missing32)
         return Zip64Place(fd, *endOffset);
     if (place.Size > *endOffset) return std::nullopt;
@@ -133,18 +99,23 @@ std::time_t DosTime(std::uint16_t date, std::uint16_t time) {
     return std::mktime(&parts);
 }
 
-// Zip64 sizes, the Unix time stamp, the method behind AES and the Unicode name.
-void ReadExtraFields(std::string_view extra, ZipDirectoryEntry& entry, bool wideLength, bool wideCompressed) {
-    Fields fields(extra);
+// Zip64 sizes and offset, the Unix time stamp, the method behind AES and the
+// Unicode name.
+void ReadExtraFields(std::string_view extra, ZipDirectoryEntry& entry) {
+    bool wideLength = entry.Length == Missing32;
+    bool wideCompressed = entry.Compressed == Missing32;
+    bool wideOffset = entry.LocalOffset == Missing32;
+    ZipFields fields(extra);
     for (std::size_t at = 0; at + 4 <= extra.size();) {
         std::uint64_t id = fields.At(at, 2);
         std::size_t size = fields.At(at + 2, 2);
-        Fields data(fields.Slice(at + 4, size));
+        ZipFields data(fields.Slice(at + 4, size));
         if (data.Short()) return;
         if (id == 0x0001) {
             std::size_t next = 0;
             if (wideLength) entry.Length = data.At(next, 8), next += 8;
-            if (wideCompressed) entry.Compressed = data.At(next, 8);
+            if (wideCompressed) entry.Compressed = data.At(next, 8), next += 8;
+            if (wideOffset) entry.LocalOffset = data.At(next, 8);
         } else if (id == 0x5455 && size >= 5 && (data.At(0, 1) & 1) != 0) {
             entry.Modified = static_cast<std::time_t>(data.At(1, 4));
         } else if (id == 0x9901 && size >= 7) {
@@ -157,22 +128,27 @@ void ReadExtraFields(std::string_view extra, ZipDirectoryEntry& entry, bool wide
 }
 
 // One directory record at `at`; 0 when it is broken, else its length.
-std::size_t ReadEntry(Fields& fields, std::size_t at, ZipDirectoryEntry& entry) {
+std::size_t ReadEntry(ZipFields& fields, std::size_t at, ZipDirectoryEntry& entry) {
     if (fields.At(at, 4) != EntrySignature) return 0;
     std::size_t nameLength = fields.At(at + 28, 2);
     std::size_t extraLength = fields.At(at + 30, 2);
     std::size_t commentLength = fields.At(at + 32, 2);
     std::uint64_t madeBy = fields.At(at + 4, 2);
     std::uint64_t external = fields.At(at + 38, 4);
-    entry.Method = static_cast<std::uint16_t>(fields.At(at + 10, 2));
-    entry.Modified = DosTime(static_cast<std::uint16_t>(fields.At(at + 14, 2)),
-                             static_cast<std::uint16_t>(fields.At(at + 12, 2)));
+    entry.System = static_cast<std::uint8_t>(madeBy >> 8);
+    entry.Flags = static_cast<std::uint16_t>(fields.At(at + 8, 2));
+    entry.Method = entry.RawMethod = static_cast<std::uint16_t>(fields.At(at + 10, 2));
+    entry.DosStamp = static_cast<std::uint32_t>(fields.At(at + 12, 4));
+    entry.Modified = DosTime(static_cast<std::uint16_t>(entry.DosStamp >> 16),
+                             static_cast<std::uint16_t>(entry.DosStamp));
     entry.Crc = static_cast<std::uint32_t>(fields.At(at + 16, 4));
     entry.Compressed = fields.At(at + 20, 4);
     entry.Length = fields.At(at + 24, 4);
-    entry.Name = std::string(fields.Slice(at + EntrySize, nameLength));
-    ReadExtraFields(fields.Slice(at + EntrySize + nameLength, extraLength), entry, entry.Length == Missing32,
-                    entry.Compressed == Missing32);
+    entry.ExternalAttributes = static_cast<std::uint32_t>(external);
+    entry.LocalOffset = fields.At(at + 42, 4);
+    entry.Name = entry.RawName = std::string(fields.Slice(at + EntrySize, nameLength));
+    entry.Extra = std::string(fields.Slice(at + EntrySize + nameLength, extraLength));
+    ReadExtraFields(entry.Extra, entry);
     unsigned mode = (madeBy >> 8) == 3 ? static_cast<unsigned>(external >> 16) : 0;
     entry.IsLink = S_ISLNK(mode);
     entry.IsDirectory = S_ISDIR(mode) || (!entry.Name.empty() && entry.Name.back() == '/') ||
@@ -182,6 +158,18 @@ std::size_t ReadEntry(Fields& fields, std::size_t at, ZipDirectoryEntry& entry) 
 }
 
 }  // namespace
+
+bool ReadAt(int fd, std::uint64_t offset, std::size_t length, std::string& bytes) {
+    bytes.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got = ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 std::string ZipMethodName(std::uint16_t method) {
     switch (method) {
@@ -200,24 +188,29 @@ std::string ZipMethodName(std::uint16_t method) {
     }
 }
 
-std::optional<std::vector<ZipDirectoryEntry>> ReadZipDirectory(const std::string& path) {
-    OpenFile file(path);
+std::optional<ZipDirectory> ReadZipDirectory(const std::string& path) {
+    // Opening a fifo would take the place of its reader.
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    OpenFile file(path);
     if (file.Fd() < 0 || ::fstat(file.Fd(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     std::optional<DirectoryPlace> place = LocateDirectory(file.Fd(), static_cast<std::uint64_t>(info.st_size));
     std::string bytes;
     if (!place || place->Size > DirectoryLimit || place->Entries > place->Size / EntrySize ||
         !ReadAt(file.Fd(), place->Start, place->Size, bytes))
         return std::nullopt;
-    Fields fields(bytes);
-    std::vector<ZipDirectoryEntry> entries(place->Entries);
+    ZipFields fields(bytes);
+    ZipDirectory directory;
+    directory.Entries.resize(place->Entries);
+    directory.Shift = static_cast<std::int64_t>(place->Start - place->Recorded);
+    directory.Start = place->Start;
     std::size_t at = 0;
-    for (ZipDirectoryEntry& entry : entries) {
+    for (ZipDirectoryEntry& entry : directory.Entries) {
         std::size_t length = ReadEntry(fields, at, entry);
         if (length == 0) return std::nullopt;
         at += length;
     }
-    return entries;
+    return directory;
 }
 
 }  // namespace pkunzip
