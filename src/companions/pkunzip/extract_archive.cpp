@@ -4,34 +4,19 @@
 #include <archive_entry.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "companions/pkunzip/archive_reader.h"
 #include "companions/pkunzip/disk_writer.h"
 #include "companions/pkunzip/entry_extractor.h"
+#include "companions/pkunzip/parallel_unzip.h"
 #include "companions/pkunzip/picked_entries.h"
 #include "companions/pkunzip/printable.h"
+#include "companions/pkunzip/target_directory.h"
 
 namespace pkunzip {
 
 namespace {
-
-bool EnterTarget(const std::string& targetDir, Report& report) {
-    std::string dir = targetDir.empty() ? "." : targetDir;
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        report.Failure(dir, "cannot make the target directory: " + error.message());
-        return false;
-    }
-    if (::chdir(dir.c_str()) != 0) {
-        report.Failure(dir, std::string("cannot enter the target directory: ") + std::strerror(errno));
-        return false;
-    }
-    return true;
-}
 
 EntryFacts::Kind KindOf(archive_entry* entry) {
     using Kind = EntryFacts::Kind;
@@ -98,6 +83,7 @@ void ExtractArchive(const Options& opts, const std::string& archivePath, const s
                     Report& report) {
     NameSelection selection;
     if (!PickEntries(opts, archivePath, selection, report)) return;
+    if (ExtractZipInParallel(opts, archivePath, targetDir, selection, report)) return;
     ExtractInTurn(opts, archivePath, targetDir, selection, report);
 }
 

@@ -46,6 +46,16 @@ std::string Printable(std::string_view name) {
     return shown;
 }
 
+bool IsPrintable(std::string_view text) {
+    while (!text.empty()) {
+        char32_t code = 0;
+        std::size_t length = Utf8Length(text, code);
+        if (length == 0 || IsControl(code)) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
 std::size_t Columns(std::string_view printable) {
     std::size_t columns = 0;
     for (char c : printable)

@@ -8,6 +8,8 @@ namespace pkunzip {
 // A name from an archive made safe for a terminal: control characters and
 // bytes that are no UTF-8 become '?', so no name can send escape sequences.
 std::string Printable(std::string_view name);
+// True when Printable would leave the text as it is.
+bool IsPrintable(std::string_view text);
 
 // Columns a printable text takes, one for each character.
 std::size_t Columns(std::string_view printable);

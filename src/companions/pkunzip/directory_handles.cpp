@@ -1,0 +1,69 @@
+#include "companions/pkunzip/directory_handles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pkunzip {
+
+namespace {
+
+// Entries come directory by directory; a few open ones serve nearly all.
+constexpr std::size_t KeptOpen = 16;
+
+int OpenDirectoryAt(int parent, const char* name) {
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+}  // namespace
+
+mode_t WhileExtracting(mode_t mode) { return (mode | 0700) & 0775; }
+
+DirectoryHandles::DirectoryHandles(int rootFd, mode_t mode) : root_(rootFd), mode_(WhileExtracting(mode)) {}
+
+DirectoryHandles::~DirectoryHandles() { Forget(); }
+
+void DirectoryHandles::Forget() {
+    for (auto& [path, fd] : open_) ::close(fd);
+    open_.clear();
+}
+
+int DirectoryHandles::Open(const std::string& path, bool make) {
+    if (path.empty()) return root_;
+    if (auto found = open_.find(path); found != open_.end()) return found->second;
+    std::size_t slash = path.rfind('/');
+    int parent = slash == std::string::npos ? root_ : Open(path.substr(0, slash), make);
+    if (parent < 0) return -1;
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    int fd = OpenBelow(parent, name, make);
+    if (fd < 0) return -1;
+    if (open_.size() >= KeptOpen) Forget();
+    open_.emplace(path, fd);
+    return fd;
+}
+
+std::string DirectoryHandles::Finish(const DirectoryFinish& finish) {
+    int fd = Open(finish.Path, false);
+    if (fd < 0 || ::fchmod(fd, finish.Mode) != 0 || (finish.Timed && ::futimens(fd, finish.Times) != 0))
+        return std::strerror(errno);
+    return "";
+}
+
+int DirectoryHandles::OpenBelow(int parent, const std::string& name, bool make) {
+    int fd = OpenDirectoryAt(parent, name.c_str());
+    if (fd < 0 && errno == ENOENT && make) {
+        if (::mkdirat(parent, name.c_str(), mode_) != 0 && errno != EEXIST) return -1;
+        fd = OpenDirectoryAt(parent, name.c_str());
+    }
+    if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+        struct stat info {};
+        bool link = ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+        errno = link ? ELOOP : ENOTDIR;
+    }
+    return fd;
+}
+
+}  // namespace pkunzip

@@ -1,0 +1,231 @@
+#include "companions/pkunzip/parallel_unzip.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "companions/pkunzip/entry_extractor.h"
+#include "companions/pkunzip/entry_order.h"
+#include "companions/pkunzip/printable.h"
+#include "companions/pkunzip/target_directory.h"
+#include "companions/pkunzip/zip_placer.h"
+#include "companions/pkunzip/zip_plan.h"
+
+namespace pkunzip {
+
+namespace {
+
+// Past this many threads the file system, not inflating, sets the pace.
+constexpr unsigned MostThreads = 8;
+// A thread takes the files of one directory at a time, this many at most:
+// threads that make files in the same directory wait for each other.
+constexpr std::size_t Batch = 32;
+// Fewer files than this for each thread are not worth starting it.
+constexpr std::size_t FilesPerThread = 32;
+
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The process's umask is 0 while this lives; the user's is kept.
+class UmaskCleared {
+public:
+    UmaskCleared() : kept_(::umask(0)) {}
+    ~UmaskCleared() { ::umask(kept_); }
+    UmaskCleared(const UmaskCleared&) = delete;
+    UmaskCleared& operator=(const UmaskCleared&) = delete;
+    mode_t Kept() const { return kept_; }
+
+private:
+    mode_t kept_;
+};
+
+enum TurnState : int { Waiting, Done, AskFirst };
+
+// One entry's outcome, kept until the entries before it have spoken.
+struct Turn {
+    std::atomic<int> State{Waiting};
+    Report Said{Report::Kept};
+};
+
+bool IsDirectory(const ZipItem& item) { return item.Facts.Type == EntryFacts::Kind::Directory; }
+
+class ParallelRun {
+public:
+    ParallelRun(const Options& opts, const std::vector<ZipItem>& items, const ZipTarget& target, Report& report)
+        : opts_(opts), items_(items), target_(target), report_(report), atTerminal_(::isatty(STDIN_FILENO) != 0),
+          policy_(opts, atTerminal_), main_(target, pending_), turns_(new Turn[items.size()]) {}
+
+    void Run(unsigned threads);
+
+private:
+    void Extract(std::size_t index, ReplacePolicy& policy, Report& report, ZipPlacer& placer);
+    void Directories();
+    void Work(ZipPlacer& placer);
+    void Speak();
+    void Finish(const std::vector<const ZipPlacer*>& placers);
+
+    const Options& opts_;
+    const std::vector<ZipItem>& items_;
+    const ZipTarget& target_;
+    Report& report_;
+    bool atTerminal_;
+    ReplacePolicy policy_;
+    PendingFiles pending_;
+    ZipPlacer main_;
+    std::unique_ptr<Turn[]> turns_;
+    std::vector<std::size_t> files_;    // the entries that are no directories
+    std::vector<std::size_t> batches_;  // where in files_ each batch begins, and the end
+    std::atomic<std::size_t> next_{0};  // the next batch to take
+};
+
+void ParallelRun::Extract(std::size_t index, ReplacePolicy& policy, Report& report, ZipPlacer& placer) {
+    placer.Take(items_[index]);
+    EntryExtractor extractor(opts_, policy, report, placer);
+    bool done = extractor.Extract(items_[index].Facts);
+    turns_[index].State.store(done ? Done : AskFirst, std::memory_order_release);
+    turns_[index].State.notify_one();
+}
+
+std::string_view FolderOf(const ZipItem& item) {
+    std::size_t slash = item.Facts.Name.rfind('/');
+    return std::string_view(item.Facts.Name).substr(0, slash == std::string::npos ? 0 : slash);
+}
+
+// Directories come first, in order, made by this thread alone; no file can
+// need them before. The files are cut into batches.
+void ParallelRun::Directories() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (IsDirectory(items_[i])) {
+            Extract(i, policy_, turns_[i].Said, main_);
+            continue;
+        }
+        if (files_.empty() || files_.size() - batches_.back() == Batch ||
+            FolderOf(items_[i]) != FolderOf(items_[files_.back()]))
+            batches_.push_back(files_.size());
+        files_.push_back(i);
+    }
+    batches_.push_back(files_.size());
+}
+
+void ParallelRun::Work(ZipPlacer& placer) {
+    ReplacePolicy policy(opts_, atTerminal_, ReplacePolicy::Deferring);
+    for (std::size_t batch = next_++; batch + 1 < batches_.size(); batch = next_++) {
+        for (std::size_t k = batches_[batch]; k < batches_[batch + 1]; ++k)
+            Extract(files_[k], policy, turns_[files_[k]].Said, placer);
+    }
+}
+
+// What each entry said, in the archive's order; an entry that must ask the
+// user is put in here, in its turn.
+void ParallelRun::Speak() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Turn& turn = turns_[i];
+        int state = Waiting;
+        while ((state = turn.State.load(std::memory_order_acquire)) == Waiting)
+            turn.State.wait(Waiting, std::memory_order_acquire);
+        if (state == AskFirst) Extract(i, policy_, report_, main_);
+        else turn.Said.PassOn(report_);
+    }
+}
+
+// Directories get their modes and times last, the deepest first.
+void ParallelRun::Finish(const std::vector<const ZipPlacer*>& placers) {
+    std::vector<DirectoryFinish> finishes;
+    for (const ZipPlacer* placer : placers)
+        finishes.insert(finishes.end(), placer->Finishes().begin(), placer->Finishes().end());
+    std::sort(finishes.begin(), finishes.end(),
+              [](const DirectoryFinish& a, const DirectoryFinish& b) { return a.Path > b.Path; });
+    DirectoryHandles handles(target_.Root, 0);
+    for (const DirectoryFinish& finish : finishes) {
+        std::string error = handles.Finish(finish);
+        if (!error.empty()) report_.Failure(finish.Path, error);
+    }
+}
+
+void ParallelRun::Run(unsigned threads) {
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < items_.size(); ++i) Extract(i, policy_, report_, main_);
+        return Finish({&main_});
+    }
+    Directories();
+    std::vector<std::unique_ptr<ZipPlacer>> placers;
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        try {
+            placers.push_back(std::make_unique<ZipPlacer>(target_, pending_));
+            workers.emplace_back([this, placer = placers.back().get()] { Work(*placer); });
+        } catch (const std::system_error&) {
+            break;  // as many as the system gives
+        }
+    }
+    if (workers.empty()) Work(main_);
+    Speak();
+    workers.clear();
+    std::vector<const ZipPlacer*> all = {&main_};
+    for (const auto& placer : placers) all.push_back(placer.get());
+    Finish(all);
+}
+
+unsigned ThreadsFor(const ZipDirectory& directory) {
+    std::size_t files = std::count_if(directory.Entries.begin(), directory.Entries.end(),
+                                      [](const ZipDirectoryEntry& entry) { return !entry.IsDirectory; });
+    std::size_t worth = std::max<std::size_t>(1, files / FilesPerThread);
+    return static_cast<unsigned>(std::min<std::size_t>({UsableProcessors(), MostThreads, worth}));
+}
+
+}  // namespace
+
+bool ExtractZipInParallel(const Options& opts, const std::string& archivePath, const std::string& targetDir,
+                          const NameSelection& selection, Report& report) {
+    std::optional<ZipDirectory> directory = ReadZipDirectory(archivePath);
+    if (!directory) return false;
+    Descriptor archive(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (archive.Fd() < 0) return false;
+    unsigned threads = ThreadsFor(*directory);
+    std::optional<std::vector<ZipItem>> items = PlanZip(archive.Fd(), *directory, selection, threads);
+    if (!items || !MayGoInAnyOrder(*items, opts.JunkDirectories, targetDir, threads)) return false;
+    if (!EnterTarget(targetDir, report)) return true;
+    std::fputs(("Archive:  " + Printable(archivePath) + "\n").c_str(), stdout);
+    Descriptor root(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.Fd() < 0) {
+        report.Failure(".", std::strerror(errno));
+        return true;
+    }
+    UmaskCleared umask;
+    ZipTarget target{root.Fd(), archive.Fd(), umask.Kept()};
+    ParallelRun run(opts, *items, target, report);
+    run.Run(threads);
+    return true;
+}
+
+}  // namespace pkunzip

@@ -1,0 +1,150 @@
+#include "companions/pkunzip/zip_placer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pkunzip {
+
+namespace {
+
+constexpr char NameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// Why a directory on the way could not be had, as libarchive says it.
+std::string WayError(int error) {
+    if (error == ELOOP) return "refused, its path runs through a symbolic link";
+    return std::strerror(error);
+}
+
+std::string WriteAll(int fd, std::string_view block) {
+    while (!block.empty()) {
+        ssize_t written = ::write(fd, block.data(), block.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return std::string("Write failed: ") + std::strerror(written < 0 ? errno : ENOSPC);
+        block.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return "";
+}
+
+}  // namespace
+
+ZipPlacer::ZipPlacer(const ZipTarget& target, PendingFiles& pending)
+    : target_(target), pending_(pending), slot_(pending.NewWriter()),
+      handles_(target.Root, 0777 & ~target.Umask), data_(target.Archive),
+      random_(std::random_device{}()) {}
+
+int ZipPlacer::Parent(const std::string& path, std::string& leaf, bool make) {
+    std::size_t slash = path.rfind('/');
+    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    return handles_.Open(slash == std::string::npos ? "" : path.substr(0, slash), make);
+}
+
+void ZipPlacer::Stamp(struct timespec times[2]) const {
+    times[0] = {item_->Accessed, 0};
+    times[1] = {item_->Facts.Modified.value_or(0), 0};
+}
+
+std::optional<struct stat> ZipPlacer::Existing(const std::string& path) {
+    if (item_->FreshPlace && path == item_->Place) return std::nullopt;
+    std::string leaf;
+    int dir = Parent(path, leaf, false);
+    struct stat info {};
+    int status = dir < 0 ? ::lstat(path.c_str(), &info) : ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+    if (status != 0) return std::nullopt;
+    return info;
+}
+
+std::string ZipPlacer::Remove(const std::string& path) {
+    std::string leaf;
+    int dir = Parent(path, leaf, false);
+    if (dir < 0 || ::unlinkat(dir, leaf.c_str(), 0) != 0) return std::strerror(errno);
+    return "";
+}
+
+std::string ZipPlacer::MakeDirectory(const std::string& path) {
+    std::string leaf;
+    int dir = Parent(path, leaf, true);
+    if (dir < 0) return WayError(errno);
+    mode_t mode = item_->Permissions & 0777 & ~target_.Umask;
+    if (::mkdirat(dir, leaf.c_str(), WhileExtracting(mode)) == 0) {
+        DirectoryFinish finish{path, mode, true, {}};
+        Stamp(finish.Times);
+        finishes_.push_back(finish);
+        return "";
+    }
+    // A directory that was there keeps its mode and times.
+    struct stat info {};
+    if (errno == EEXIST && ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))
+        return "";
+    return std::strerror(errno);
+}
+
+std::string ZipPlacer::MakeSymbolicLink(const std::string& path, const std::string& target) {
+    std::string leaf;
+    int dir = Parent(path, leaf, true);
+    if (dir < 0) return WayError(errno);
+    if (::symlinkat(target.c_str(), dir, leaf.c_str()) != 0) return std::strerror(errno);
+    struct timespec times[2];
+    Stamp(times);
+    ::utimensat(dir, leaf.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    return "";
+}
+
+std::string ZipPlacer::MakeHardLink(const std::string& path, const std::string& joined) {
+    std::string leaf, joinedLeaf;
+    int found = Parent(joined, joinedLeaf, false);
+    // Its own copy: making the other way may close the kept one.
+    int from = found < 0 ? -1 : ::fcntl(found, F_DUPFD_CLOEXEC, 0);
+    if (from < 0) return WayError(errno);
+    int dir = Parent(path, leaf, true);
+    std::string error = dir < 0 ? WayError(errno) : "";
+    if (dir >= 0 && ::linkat(from, joinedLeaf.c_str(), dir, leaf.c_str(), 0) != 0) error = std::strerror(errno);
+    ::close(from);
+    return error;
+}
+
+int ZipPlacer::CreateTemporary(int dir, const std::string& folder, std::string& name) {
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof NameLetters - 2);
+    mode_t mode = item_->Permissions & 0777 & ~target_.Umask;
+    for (;;) {
+        name = ".PKUNZIP-";
+        for (int i = 0; i < 8; ++i) name += NameLetters[pick(random_)];
+        int fd = -1;
+        int error = 0;
+        pending_.Begin(slot_, folder + name, [&] {
+            fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            error = errno;
+        });
+        if (fd >= 0 || error != EEXIST) {
+            errno = error;
+            return fd;
+        }
+    }
+}
+
+std::string ZipPlacer::WriteFile(const std::string& path) {
+    std::string leaf;
+    int dir = Parent(path, leaf, true);
+    if (dir < 0) return WayError(errno);
+    std::string temporary;
+    int fd = CreateTemporary(dir, path.substr(0, path.size() - leaf.size()), temporary);
+    if (fd < 0) {
+        std::string error = std::strerror(errno);
+        pending_.End(slot_);
+        return error;
+    }
+    std::string error = data_.Read(*item_, [fd](std::string_view block) { return WriteAll(fd, block); });
+    struct timespec times[2];
+    Stamp(times);
+    if (error.empty() && ::futimens(fd, times) != 0) error = std::string("Can't restore time: ") + std::strerror(errno);
+    if (::close(fd) != 0 && error.empty()) error = std::string("Write failed: ") + std::strerror(errno);
+    if (error.empty() && ::renameat(dir, temporary.c_str(), dir, leaf.c_str()) != 0) error = std::strerror(errno);
+    if (!error.empty()) ::unlinkat(dir, temporary.c_str(), 0);
+    pending_.End(slot_);
+    return error;
+}
+
+}  // namespace pkunzip

@@ -1,0 +1,60 @@
+#pragma once
+#include <sys/types.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "companions/pkunzip/directory_handles.h"
+#include "companions/pkunzip/pending_file.h"
+#include "companions/pkunzip/placer.h"
+#include "companions/pkunzip/zip_entry_data.h"
+#include "companions/pkunzip/zip_plan.h"
+
+namespace pkunzip {
+
+// What every thread putting a zip archive's entries on disk shares. The
+// process's umask is 0 meanwhile: modes are set as libarchive sets them,
+// from the user's umask kept here.
+struct ZipTarget {
+    int Root = -1;     // the target directory, open
+    int Archive = -1;  // the archive, open
+    mode_t Umask = 022;
+};
+
+// Puts planned zip entries on disk with its own open directories and its own
+// inflater, so that one for each thread can work side by side.
+class ZipPlacer : public Placer {
+public:
+    ZipPlacer(const ZipTarget& target, PendingFiles& pending);
+
+    void Take(const ZipItem& item) { item_ = &item; }
+
+    std::optional<struct stat> Existing(const std::string& path) override;
+    std::string Remove(const std::string& path) override;
+    std::string MakeDirectory(const std::string& path) override;
+    std::string MakeSymbolicLink(const std::string& path, const std::string& target) override;
+    std::string MakeHardLink(const std::string& path, const std::string& joined) override;
+    std::string WriteFile(const std::string& path) override;
+
+    // The directories made here, for their modes and times at the end.
+    const std::vector<DirectoryFinish>& Finishes() const { return finishes_; }
+
+private:
+    // The open directory that holds `path`, whose last component goes into
+    // `leaf`; -1 with errno set when there is none.
+    int Parent(const std::string& path, std::string& leaf, bool make);
+    int CreateTemporary(int dir, const std::string& folder, std::string& name);
+    void Stamp(struct timespec times[2]) const;
+
+    const ZipTarget& target_;
+    PendingFiles& pending_;
+    int slot_;
+    const ZipItem* item_ = nullptr;
+    std::vector<DirectoryFinish> finishes_;
+    DirectoryHandles handles_;
+    ZipEntryData data_;
+    std::mt19937 random_;
+};
+
+}  // namespace pkunzip
