@@ -86,6 +86,33 @@ TEST(PkunzipSecurity, HardLinksDevicesAndSetUserIdStayOut) {
         EXPECT_NE(run.Err.find(std::string("PKUNZIP: ") + refused + ": "), std::string::npos) << refused << "\n" << run.Err;
 }
 
+// Among many honest entries, which several threads put in at once.
+TEST(PkunzipSecurity, ManyThreadsRefuseTheSame) {
+    TempDir dir;
+    Victim victim(dir);
+    std::vector<CraftedEntry> entries;
+    for (int i = 0; i < 200; ++i) entries.push_back(File("good/" + std::to_string(i / 20) + "/f" + std::to_string(i), "good"));
+    const std::vector<CraftedEntry> evil = {File("../evil", "x"),
+                                            File("sub/../../evil2", "x"),
+                                            File(dir.Path("outside/planted"), "x"),
+                                            SymbolicLink("up", "../outside"),
+                                            SymbolicLink("abs", dir.Path("outside")),
+                                            SymbolicLink("here", "."),
+                                            SymbolicLink("climb", "here/../outside"),
+                                            SymbolicLink("good/0/inside", "../1/f20")};
+    for (std::size_t i = 0; i < evil.size(); ++i) entries.insert(entries.begin() + 25 * i, evil[i]);
+    WriteCraftedArchive(dir.Path("evil.zip"), Format::Zip, entries);
+    RunResult run = Pkunzip({"evil.zip", "target"}, In(dir.Root()));
+    EXPECT_EQ(run.Status, 1);
+    victim.ExpectUntouched();
+    const std::string refusedNames[] = {"../evil", "sub/../../evil2", dir.Path("outside/planted"), "up", "abs", "climb"};
+    for (const std::string& refused : refusedNames)
+        EXPECT_NE(run.Err.find("PKUNZIP: " + refused + ": refused"), std::string::npos) << refused << "\n" << run.Err;
+    for (const char* absent : {"target/up", "target/abs", "target/climb"}) EXPECT_FALSE(dir.Has(absent)) << absent;
+    EXPECT_EQ(dir.Read("target/good/0/inside"), "good");
+    EXPECT_EQ(dir.Read("target/good/9/f199"), "good");
+}
+
 // The classic: a link out, then a file below the link's name.
 TEST(PkunzipSecurity, InfoZipLinkThenAFileThroughIt) {
     TempDir dir;
