@@ -2,15 +2,17 @@
 # PKUNZIP against Info-ZIP unzip, side by side on one archive of a generated
 # tree of about 20,000 files and 200 MB of text, bytes that do not deflate and
 # bytes that deflate a little: unpacking it against `unzip -q` (target ratio
-# <= 0.7) and listing it against `unzip -v` (target ratio <= 1.0). The tree
-# and its archive are made once in BENCH_DIR (default /tmp/trov-bench).
+# <= 0.7) on every processor and on the first one, two and four, and listing
+# it against `unzip -v` (target ratio <= 1.0). The tree and its archive are
+# made once in BENCH_DIR (default /tmp/trov-bench).
 # Usage: bench/pkunzip.sh BUILD_DIR; RUNS sets the runs per command.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 pkunzip=$(realpath "$build/companions/PKUNZIP")
 work=${BENCH_DIR:-/tmp/trov-bench}
 runs=${RUNS:-5}
-for tool in hyperfine zip unzip python3; do
+for tool in hyperfine zip unzip python3 taskset; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 mkdir -p "$work"
@@ -74,12 +76,15 @@ print(f"{title}: {ours_name} {ours:.3f} s, {theirs_name} {theirs:.3f} s, "
 PY
 }
 
-hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "rm -rf $out" \
-    --export-json "$work/pkunzip-unpack.json" \
-    -n PKUNZIP "$pkunzip $archive $out" \
-    -n "unzip -q" "unzip -q $archive -d $out" >/dev/null
-rm -rf "$out"
-report "unpack" 0.7 "$work/pkunzip-unpack.json"
+. "$here/lib/processor-sets.sh"
+for i in "${!sets[@]}"; do
+    hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "rm -rf $out" \
+        --export-json "$work/pkunzip-unpack.json" \
+        -n PKUNZIP "taskset -c ${sets[$i]} $pkunzip $archive $out" \
+        -n "unzip -q" "taskset -c ${sets[$i]} unzip -q $archive -d $out" >/dev/null
+    rm -rf "$out"
+    report "unpack, ${names[$i]}" 0.7 "$work/pkunzip-unpack.json"
+done
 
 hyperfine -N --style basic --warmup 2 --runs $((runs * 4)) --export-json "$work/pkunzip-list.json" \
     -n "PKUNZIP -v" "$pkunzip -v $archive" \
