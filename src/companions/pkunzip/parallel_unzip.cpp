@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -27,7 +25,8 @@ namespace pkunzip {
 
 namespace {
 
-// Past this many threads the file system, not inflating, sets the pace.
+// Past this many threads each adds little, mostly waiting for the file system,
+// and the rest of the machine is left to the user.
 constexpr unsigned MostThreads = 8;
 // A thread takes the files of one directory at a time, this many at most:
 // threads that make files in the same directory wait for each other.
