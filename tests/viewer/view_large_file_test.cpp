@@ -7,8 +7,8 @@
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 #include "platform/scripted_keyboard.h"
+#include "view_engine_driver.h"
 #include "view_model.h"
-#include "viewer/view_engine.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -35,41 +35,12 @@ std::string LargeText(bool finalLineFeed) {
     return text;
 }
 
-// The engine driven as the viewer drives it.
-struct Engine {
-    explicit Engine(const std::string& path) : Screen(25, 80), Con(Screen, Keys), Path(path) {}
-    void Press(int key) {
-        Key = key;
-        ViewEngine(Con, Path, Key, Mode, State, Buffer);
-    }
-    void Goto(std::int64_t target) {
-        State.GotoOffset = target;
-        Press(0);
-    }
-    MemoryScreen Screen;
-    ScriptedKeyboard Keys;
-    Console Con;
-    std::string Path;
-    ViewState State;
-    ViewBuffer Buffer;
-    int Key = 0;
-    int Mode = ViewMode::Open;
-};
-
-void ExpectSame(ViewModel& model, const Engine& engine, const std::string& step) {
-    std::vector<std::string> rows = model.Draw();
-    ASSERT_EQ(engine.State.TopOffset, model.TopOffset()) << step;
-    ASSERT_EQ(engine.State.TopLine, model.TopLine()) << step;
-    for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
-        ASSERT_EQ(engine.Screen.RowText(r), rows[r - 1]) << step << ", row " << r;
-}
-
 TEST(ViewLargeFile, EndAndLongJumpsShowWhatTheModelShows) {
     for (bool finalLineFeed : {true, false}) {
         std::string text = LargeText(finalLineFeed);
         Drive drive;
         drive.Write("f.txt", text);
-        Engine engine(drive.Path("f.txt"));
+        Engine engine(24, drive.Path("f.txt"));
         ViewModel model(text, 24);
         std::string trace = finalLineFeed ? "final line feed: open" : "no final line feed: open";
         engine.Press(0);

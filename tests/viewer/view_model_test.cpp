@@ -9,8 +9,8 @@
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 #include "platform/scripted_keyboard.h"
+#include "view_engine_driver.h"
 #include "view_model.h"
-#include "viewer/view_engine.h"
 
 namespace {
 
@@ -18,27 +18,6 @@ namespace {
 // way: 1 went down to an offset with the end already in the window, 7 paged
 // down near the end one row short and went back to an offset a line too far.
 const std::uint32_t FixedSeeds[] = {1, 7};
-
-// The engine driven through its own interface, as the viewer drives it.
-struct Engine {
-    explicit Engine(int rows) : Screen(rows + 1, 80), Con(Screen, Keys) { State.BottomRow = rows; }
-    void Press(int key) {
-        Key = key;
-        ViewEngine(Con, Path, Key, Mode, State, Buffer);
-    }
-    void Goto(std::int64_t target) {
-        State.GotoOffset = target;
-        Press(0);
-    }
-    MemoryScreen Screen;
-    ScriptedKeyboard Keys;
-    Console Con;
-    std::string Path;
-    ViewState State;
-    ViewBuffer Buffer;
-    int Key = 0;
-    int Mode = ViewMode::Open;
-};
 
 std::size_t PickSize(std::mt19937& rng) {
     switch (rng() % 8) {
@@ -110,22 +89,13 @@ void Apply(ViewModel& model, int key) {
     }
 }
 
-void ExpectSame(ViewModel& model, const Engine& engine, const std::string& step) {
-    std::vector<std::string> rows = model.Draw();
-    ASSERT_EQ(engine.State.TopOffset, model.TopOffset()) << step;
-    ASSERT_EQ(engine.State.TopLine, model.TopLine()) << step;
-    for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
-        ASSERT_EQ(engine.Screen.RowText(r), rows[r - 1]) << step << ", row " << r;
-}
-
 void RunSeed(std::uint32_t seed) {
     std::mt19937 rng(seed);
     std::string data = RandomFile(rng);
     int rows = rng() % 3 == 0 ? 49 : 24;
     Drive drive;
     drive.Write("f.txt", data);
-    Engine engine(rows);
-    engine.Path = drive.Path("f.txt");
+    Engine engine(rows, drive.Path("f.txt"));
     ViewModel model(data, rows);
     std::string trace = "seed " + std::to_string(seed) + ", size " + std::to_string(data.size()) +
                         ", rows " + std::to_string(rows) + ": open";
