@@ -10,6 +10,7 @@
 
 #include "screen/screen_writer.h"
 #include "session.h"
+#include "test_mount.h"
 
 // The StatusLine text of a failed copy or move.
 inline std::string ErrorText(int number) { return PadCut("error  " + std::to_string(number), 79); }
@@ -23,23 +24,11 @@ inline std::time_t ChangeTime(const std::string& hostPath) {
 class SmallDisk {
 public:
     SmallDisk(const Drive& drive, const std::string& relative, const char* size)
-        : path_(drive.Path(relative)) {
-        drive.MakeDir(relative);
-        std::string options = std::string("size=") + size;
-        if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0) mounted_ = true;
-        else reason_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    const std::string& Reason() const { return reason_; }
+        : mount_((drive.MakeDir(relative), drive.Path(relative)), "tmpfs",
+                 (std::string("size=") + size).c_str()) {}
+    bool Mounted() const { return mount_.Mounted(); }
+    const std::string& Reason() const { return mount_.Reason(); }
 
 private:
-    std::string path_;
-    bool mounted_ = false;
-    std::string reason_;
+    TestMount mount_;
 };

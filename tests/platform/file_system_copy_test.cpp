@@ -21,13 +21,7 @@ protected:
         EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
         return info;
     }
-    std::vector<std::string> Names(const std::string& dir) {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    static std::vector<std::string> Names(const std::string& dir) { return TempTree::Names(dir); }
 
     TempTree t;
     FileSystem fs{{{'C', t.Root()}}, t.Root()};

@@ -21,13 +21,7 @@ protected:
         EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
         return info;
     }
-    std::vector<std::string> Names(const std::string& dir) {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    static std::vector<std::string> Names(const std::string& dir) { return TempTree::Names(dir); }
     mode_t Umask() {
         mode_t mask = ::umask(0);
         ::umask(mask);

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +14,11 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "test_mount.h"
 
 // A temporary directory tree for file system tests: drives live below it, so
 // no test touches the real home. Puts the working directory back when done,
@@ -45,6 +49,14 @@ public:
     TempTree& operator=(const TempTree&) = delete;
 
     const std::string& Root() const { return root_; }
+    // The names in a directory, sorted.
+    static std::vector<std::string> Names(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string At(std::string_view relative) const {
         return relative.empty() ? root_ : root_ + "/" + std::string(relative);
     }
@@ -79,30 +91,6 @@ public:
 private:
     std::string root_;
     std::string cwd_;
-};
-
-// A file system of its own on a directory, for one test: a small tmpfs that
-// runs out of room, or a proc or sysfs. Mounting needs root; tests skip
-// without it, saying why.
-class TestMount {
-public:
-    TestMount(std::string dir, const char* type, const char* options = nullptr) : dir_(std::move(dir)) {
-        if (::mount(type, dir_.c_str(), type, 0, options) == 0) mounted_ = true;
-        else reason_ = std::string("cannot mount ") + type + " here: " + std::strerror(errno);
-    }
-    ~TestMount() {
-        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    TestMount(const TestMount&) = delete;
-    TestMount& operator=(const TestMount&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    const std::string& Reason() const { return reason_; }
-
-private:
-    std::string dir_;
-    bool mounted_ = false;
-    std::string reason_;
 };
 
 // Sets or clears an environment variable for one test and restores it after.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "session.h"
+#include "test_mount.h"
 #include "tree/config_file.h"
 #include "tree/config_format.h"
 
@@ -254,12 +255,7 @@ namespace {
 class SmallDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::mount("tmpfs", c.Root().c_str(), "tmpfs", 0, "size=64k") != 0)
-            GTEST_SKIP() << "mounting a small tmpfs needs root: " << std::strerror(errno);
-        mounted = true;
-    }
-    void TearDown() override {
-        if (mounted) ::umount2(c.Root().c_str(), MNT_DETACH);
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
     }
     // A tree of 250 lines with long paths: some 40 KiB.
     static std::vector<TreeEntry> BigTree() {
@@ -270,7 +266,7 @@ protected:
         return tree;
     }
     Drive c{"C"};
-    bool mounted = false;
+    TestMount disk{c.Root(), "tmpfs", "size=64k"};
 };
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "session.h"
+#include "test_mount.h"
 #include "tree/scan_tree.h"
 #include "tree_fixture.h"
 
@@ -51,26 +52,6 @@ struct ScanTreeTest : ::testing::Test {
 
 std::string Connector(bool last) { return last ? "└───" : "├───"; }
 
-// A pseudo file system mounted on a directory for one test; needs root.
-class PseudoMount {
-public:
-    PseudoMount(const std::string& dir, const char* type) : dir_(dir) {
-        if (::mount(type, dir.c_str(), type, 0, nullptr) == 0) mounted_ = true;
-        else reason_ = std::string("cannot mount ") + type + ": " + std::strerror(errno);
-    }
-    ~PseudoMount() {
-        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    PseudoMount(const PseudoMount&) = delete;
-    PseudoMount& operator=(const PseudoMount&) = delete;
-    bool Mounted() const { return mounted_; }
-    const std::string& Reason() const { return reason_; }
-
-private:
-    std::string dir_;
-    bool mounted_ = false;
-    std::string reason_;
-};
 
 }  // namespace
 
@@ -141,7 +122,7 @@ TEST_F(ScanTreeTest, LinksToDirectoriesAreShownButNotEntered) {
 TEST_F(ScanTreeTest, SystemDirectoriesAreLeftOut) {
     c.MakeDir("proc");
     c.MakeDir("home/ann");
-    PseudoMount proc(c.Path("proc"), "proc");
+    TestMount proc(c.Path("proc"), "proc");
     if (!proc.Mounted()) GTEST_SKIP() << proc.Reason();
     Scan();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "└───home|C:\\home",
