@@ -19,7 +19,7 @@ std::string ExecuteCommandLine(const Trov& app, bool executable) {
 
 void ExecuteFile(Trov& app) {
     if (app.List.CurrentFile.empty()) return;
-    bool executable = IsExecutableFile(HighlightedPath(app));
+    bool executable = IsExecutableFile(app.Io.Files.InCurrentDirectory(app.List.CurrentRealName));
     if (!executable && !IsBatchOrProgramName(app.List.CurrentFile)) return;
     ShowStatus(app.Con, "executing " + app.List.CurrentFile + "...");
     ClearScreen(app.Con);

@@ -104,6 +104,11 @@ std::string FileSystem::CurrentDirectory(char drive) const {
     return found == nullptr ? std::string() : DosDirectory(found->Current, found->Root.HostRoot);
 }
 
+std::string FileSystem::HostRoot(char drive) const {
+    const Drive* found = FindDrive(drive);
+    return found == nullptr ? std::string() : found->Root.HostRoot;
+}
+
 std::string FileSystem::CurrentDosPath() const {
     const Drive* found = FindDrive(0);
     if (found == nullptr) return {};

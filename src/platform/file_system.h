@@ -79,6 +79,8 @@ public:
     // "\" or "\Proj\Src": the directory of a drive (0: the current one), as
     // the host spells it; empty for an unmapped drive.
     std::string CurrentDirectory(char drive = 0) const;
+    // The host directory a drive (0: the current one) maps; empty for an unmapped one.
+    std::string HostRoot(char drive = 0) const;
     // "C:\Proj\Src" of the current drive.
     std::string CurrentDosPath() const;
     std::string HostCurrentDirectory() const;

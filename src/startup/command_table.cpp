@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "archive/archive_commands.h"
 #include "external/shell_commands.h"
 #include "filelist/browse_files.h"
@@ -86,7 +84,7 @@ void FollowUp(Trov& app, unsigned follow) {
     if (follow & ClearArea) ClearWorkArea(app.Con);
     if (follow & ForgetKey) app.Loop.CommandKey = 0;
     if (follow & Read) ReadDirectory(app);
-    if (follow & Clamp) app.List.CursorIndex = std::min(app.List.CursorIndex, app.List.FileCount());
+    if (follow & Clamp) app.List.ClampCursor();
     if (follow & Cursor) ShowCursor(app.Con);
 }
 

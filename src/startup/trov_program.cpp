@@ -4,6 +4,7 @@
 #include <string>
 
 #include "filelist/read_directory.h"
+#include "platform/drive_map.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
@@ -61,14 +62,10 @@ std::string NamedFile(const FileSystem& files, const std::string& word) {
     return IsFile(files, word) ? word : std::string();
 }
 
-std::string LastName(const std::string& hostPath) {
-    return hostPath.substr(hostPath.find_last_of('/') + 1);
-}
-
 // A name that leads to no file still goes to the viewer, which shows nothing.
 void ViewNamedFile(Trov& app) {
     std::string hostPath = NamedFile(app.Io.Files, app.Loop.FileArg);
-    app.List.CurrentRealName = hostPath.empty() ? app.Loop.FileArg : LastName(hostPath);
+    app.List.CurrentRealName = hostPath.empty() ? app.Loop.FileArg : HostPath::LastName(hostPath);
     app.List.CurrentFile = hostPath.empty() ? app.Loop.FileArg : DisplayName(app.List.CurrentRealName);
     ViewFile(app.Con, hostPath, app.List.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
 }

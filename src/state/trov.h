@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct FileListState {
     std::string CurrentRealName;
 
     int FileCount() const { return static_cast<int>(FileList.size()); }
+    // The highlight back within the list: 0 once the directory has no files.
+    void ClampCursor() { CursorIndex = std::min(CursorIndex, FileCount()); }
 };
 
 // Written by copy and move.

@@ -9,12 +9,6 @@
 namespace {
 constexpr std::string_view ConfigName = "TROV.CFG";
 
-std::string RootOfCurrentDrive(const FileSystem& files) {
-    for (const DriveRoot& drive : files.Drives())
-        if (drive.Letter == files.CurrentDrive()) return drive.HostRoot;
-    return {};
-}
-
 bool IsConfigName(std::string_view name) {
     return std::equal(name.begin(), name.end(), ConfigName.begin(), ConfigName.end(),
                       [](char a, char b) { return AsciiUpper(a) == b; });
@@ -40,7 +34,7 @@ std::optional<std::string> FileBesideDirectory(const FileSystem& files, const st
 }  // namespace
 
 std::optional<std::string> FindConfig(const FileSystem& files) {
-    std::string root = RootOfCurrentDrive(files);
+    std::string root = files.HostRoot();
     if (root.empty()) return std::nullopt;
     std::string typed = std::string(1, files.CurrentDrive()) + ":\\" + std::string(ConfigName);
     std::optional<std::string> found = files.Resolve(typed);
@@ -51,6 +45,6 @@ std::optional<std::string> FindConfig(const FileSystem& files) {
 
 std::string ConfigTarget(const FileSystem& files) {
     if (std::optional<std::string> found = FindConfig(files)) return *found;
-    std::string root = RootOfCurrentDrive(files);
+    std::string root = files.HostRoot();
     return root.empty() ? std::string() : HostPath::Join(root, ConfigName);
 }

@@ -1,7 +1,5 @@
 #include "tree/tree_commands.h"
 
-#include <algorithm>
-
 #include "filelist/read_directory.h"
 #include "platform/cp437.h"
 #include "screen/input_field.h"
@@ -11,12 +9,10 @@
 
 namespace {
 constexpr int PathWidth = 60;
-
-void Clamp(Trov& app) { app.List.CursorIndex = std::min(app.List.CursorIndex, app.List.FileCount()); }
 }  // namespace
 
 void TreeCommand(Trov& app) {
-    if (TreeDisplay(app, true) == TreeEsc) return Clamp(app);
+    if (TreeDisplay(app, true) == TreeEsc) return app.List.ClampCursor();
     ReadDirectory(app);
     app.List.CursorIndex = 1;
 }
@@ -45,5 +41,5 @@ void SwapCommand(Trov& app) {
     }
     ReadTree(app);
     ReadDirectory(app);
-    Clamp(app);
+    app.List.ClampCursor();
 }
