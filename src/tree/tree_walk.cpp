@@ -1,7 +1,9 @@
 #include "tree/tree_walk.h"
 
+#include <algorithm>
 #include <cstddef>
 
+#include "platform/ascii_case.h"
 #include "platform/drive_map.h"
 
 namespace {
@@ -23,22 +25,35 @@ bool Shown(const SubdirectoryEntry& entry) {
     return !entry.IsSystem && entry.RealName.find('\\') == std::string::npos;
 }
 
-// Lists one directory and appends its subdirectories to the nodes. It stays
-// a leaf when it cannot be listed or a subdirectory's path would not fit.
+// Letters compare as capitals, as the file list compares its names.
+bool FoldedBefore(const std::string& x, const std::string& y) {
+    auto byte = [](char c) { return static_cast<unsigned char>(AsciiUpper(c)); };
+    auto before = [&byte](char a, char b) { return byte(a) < byte(b); };
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), before);
+}
+
+// The host's order looks random on most file systems, so the tree goes by
+// name; names that differ only in case keep the order of their bytes.
+bool NameOrder(const SubdirectoryEntry& a, const SubdirectoryEntry& b) {
+    if (FoldedBefore(a.RealName, b.RealName)) return true;
+    if (FoldedBefore(b.RealName, a.RealName)) return false;
+    return a.RealName < b.RealName;
+}
+
+// Lists one directory and appends its subdirectories to the nodes, by name.
+// It stays a leaf when it cannot be listed; a subdirectory whose DOS path
+// would not fit is left out, and what lies below it with it.
 void ReadChildren(std::vector<Node>& nodes, std::size_t parent, const SubdirectoryLister& list,
                   std::vector<SubdirectoryEntry>& found) {
     if (!nodes[parent].Descend) return;
     const std::string parentPath = nodes[parent].HostPath;
     const int parentLength = nodes[parent].PathLength;
     if (list(parentPath, found) != 0) return;
+    std::sort(found.begin(), found.end(), NameOrder);
     std::size_t first = nodes.size();
     for (const SubdirectoryEntry& entry : found) {
-        if (!Shown(entry)) continue;
         int length = parentLength + 1 + static_cast<int>(entry.RealName.size());
-        if (length > MaxTreePathLength) {
-            nodes.resize(first);
-            return;
-        }
+        if (!Shown(entry) || length > MaxTreePathLength) continue;
         nodes.push_back({entry.RealName, HostPath::Join(parentPath, entry.RealName), length,
                          !entry.IsLink});
     }

@@ -21,7 +21,7 @@ enum class TreeCut {
 };
 
 struct WalkedTree {
-    std::vector<TreeItem> Items;  // depth first, in the host's order
+    std::vector<TreeItem> Items;  // depth first, each directory's subdirectories by name
     TreeCut Cut = TreeCut::None;
     int Levels = 0;               // depth of the deepest items kept
     int RootDirectories = 0;      // the root's subdirectories, all of them
@@ -31,7 +31,7 @@ struct WalkedTree {
 // line included. Level by level it counts what a complete tree down to that
 // level needs and stops reading at the first level that no longer fits, so
 // a big drive is read only as deep as the table can show. System directories
-// are left out; links, directories that cannot be listed and directories
-// whose subdirectories' DOS paths would pass MaxTreePathLength are leaves.
+// and directories whose DOS path would pass MaxTreePathLength are left out,
+// with all below them; links and directories that cannot be listed are leaves.
 WalkedTree WalkTree(const std::string& hostRoot, const SubdirectoryLister& list,
                     int maxLines = MaxTreeLines);

@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -50,31 +51,33 @@ struct ScanTreeTest : ::testing::Test {
     }
 };
 
-std::string Connector(bool last) { return last ? "└───" : "├───"; }
-
 
 }  // namespace
 
-TEST_F(ScanTreeTest, ExampleTreeInTheFileSystemsOrder) {
-    for (const char* dir : {"DOS", "UTIL", "UTIL/ZIP", "UTIL/ARC", "WORK"}) c.MakeDir(dir);
+TEST_F(ScanTreeTest, ExampleTreeSortedByName) {
+    for (const char* dir : {"WORK", "UTIL/ZIP", "DOS", "UTIL/ARC"}) c.MakeDir(dir);
     Scan();
-    std::vector<std::string> top = HostOrder(c.Root());
-    std::vector<std::string> inUtil = HostOrder(c.Path("UTIL"));
-    ASSERT_EQ(top.size(), 3u);
-    ASSERT_EQ(inUtil.size(), 2u);
-    std::vector<std::string> expected{"c:\\|"};
-    for (std::size_t i = 0; i < top.size(); ++i) {
-        bool last = i + 1 == top.size();
-        expected.push_back(Connector(last) + Cp437::Lower(top[i]) + "|C:\\" + top[i]);
-        if (top[i] != "UTIL") continue;
-        for (std::size_t k = 0; k < inUtil.size(); ++k)
-            expected.push_back((last ? "    " : "│   ") + Connector(k + 1 == inUtil.size()) +
-                               Cp437::Lower(inUtil[k]) + "|C:\\UTIL\\" + inUtil[k]);
-    }
-    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "├───dos|C:\\DOS", "├───util|C:\\UTIL",
+                                                "│   ├───arc|C:\\UTIL\\ARC",
+                                                "│   └───zip|C:\\UTIL\\ZIP", "└───work|C:\\WORK"}));
     EXPECT_EQ(s->App.Tree.TreeIndex, 1);
     EXPECT_TRUE(s->StatusShown("reading tree..."));
     EXPECT_EQ(s->StatusLog.back(), "reading tree...");  // a whole tree needs no word
+}
+
+// Letters compare as capitals, so the order matches the file list's; names
+// that differ only in case keep the order of their bytes.
+TEST_F(ScanTreeTest, SubdirectoriesComeInTheOrderOfTheirNamesWhateverTheCase) {
+    const char* created[] = {"beta",  "_x",   "Zeta", "alpha", "9",     "caf\xc3\xa9",
+                             "Gamma", "Alpha", "10",  "delta", "ALPHA", "[b]"};
+    for (const char* name : created) c.MakeDir(std::string("top/") + name);
+    Scan();
+    std::vector<std::string> expected{"", "C:\\top"};
+    for (const char* name : {"10", "9", "ALPHA", "Alpha", "alpha", "beta", "caf\xc3\xa9", "delta",
+                             "Gamma", "Zeta", "[b]", "_x"})
+        expected.push_back(std::string("C:\\top\\") + name);
+    EXPECT_EQ(Paths(), expected);
+    ExpectTrueBoxLines(s->App.Tree.Tree);
 }
 
 TEST_F(ScanTreeTest, DriveWithoutSubdirectoriesIsTheRootLineAlone) {
@@ -153,17 +156,21 @@ TEST_F(ScanTreeTest, LongNamesCutInTheLineAndWholeInThePath) {
     ExpectTrueBoxLines(s->App.Tree.Tree);
 }
 
-TEST_F(ScanTreeTest, DirectoryWhoseSubdirectoryPathsWouldNotFitIsALeaf) {
-    std::string outer(40, 'o'), inner(30, 'i');
-    c.MakeDir(outer + "/" + inner + "/" + std::string(10, 'x'));  // C:\o...\i...\x... is 85 long
-    c.MakeDir(outer + "/" + inner + "/y");
-    c.MakeDir(outer + "/fits");
+// DOS paths are measured in bytes: "C:\" and the outer name take 43 of the 80.
+TEST_F(ScanTreeTest, OnlyADirectoryWhosePathWouldNotFitIsLeftOut) {
+    std::string outer(40, 'o');
+    std::string fits(36, 'a');  // C:\o...\a... is exactly 80 long
+    std::string tooLong(37, 'b');
+    std::string cyrillic;  // 19 letters, 38 bytes
+    for (int i = 0; i < 19; ++i) cyrillic += "\xd0\xa4";
+    for (const std::string& dir : {std::string("src"), std::string("docs"), fits + "/x",
+                                   tooLong + "/below", cyrillic})
+        c.MakeDir(outer + "/" + dir);
     Scan();
-    std::vector<std::string> expected{"", "C:\\" + outer};
-    for (const std::string& name : HostOrder(c.Path(outer)))
-        expected.push_back("C:\\" + outer + "\\" + name);
-    EXPECT_EQ(Paths(), expected);
-    EXPECT_EQ(expected.size(), 4u);
+    std::string in = "C:\\" + outer + "\\";
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"", "C:\\" + outer, in + fits, in + "docs",
+                                                 in + "src"}));
+    ExpectTrueBoxLines(s->App.Tree.Tree);
 }
 
 TEST_F(ScanTreeTest, TreeTooDeepForTheTableLosesItsDeepestLevels) {
@@ -181,11 +188,12 @@ TEST_F(ScanTreeTest, TreeTooDeepForTheTableLosesItsDeepestLevels) {
             EXPECT_TRUE(HasPath("C:\\" + top + "\\" + below)) << top << "/" << below;
 }
 
-TEST_F(ScanTreeTest, TooManyRootDirectoriesKeepTheFirstInTheFileSystemsOrder) {
+TEST_F(ScanTreeTest, TooManyRootDirectoriesKeepTheFirstByName) {
     for (int i = 0; i < 300; ++i) c.MakeDir("dir" + std::to_string(i) + "/below");
     const std::vector<TreeEntry>& tree = Scan();
     ASSERT_EQ(tree.size(), static_cast<std::size_t>(MaxTreeLines));
     std::vector<std::string> order = HostOrder(c.Root());
+    std::sort(order.begin(), order.end());  // "dir0", "dir1", "dir10", "dir100", ...
     for (std::size_t i = 1; i < tree.size(); ++i) EXPECT_EQ(tree[i].TreePath, "C:\\" + order[i - 1]);
     ExpectTrueBoxLines(tree);
     EXPECT_EQ(s->App.Tree.Shortened, "tree shortened to 249 of 300 directories");
