@@ -12,11 +12,15 @@
 
 namespace {
 
-// The host directory a target names: it must be a directory, or a drive.
-int TargetDirectory(const FileSystem& files, const std::string& target, std::string& hostDir) {
-    char drive = DosPath::DriveOf(target);
+// The host directory a target names: it must be a directory, or a drive. A
+// directory chosen in the tree is found by its own name, not by the text
+// shown for it.
+int TargetDirectory(const FileSystem& files, const CopyRun& run, std::string& hostDir) {
+    bool chosen = !run.Chosen.empty();
+    char drive = DosPath::DriveOf(chosen ? run.Chosen : run.Target);
     if (drive != 0 && !files.HasDrive(drive)) return DosError::InvalidDrive;
-    std::optional<std::string> host = files.ResolveTyped(target);
+    std::optional<std::string> host =
+        chosen ? files.Resolve(run.Chosen) : files.ResolveTyped(run.Target);
     if (!host || !files.IsDirectory(*host)) return DosError::PathNotFound;
     hostDir = *host;
     return 0;
@@ -25,7 +29,7 @@ int TargetDirectory(const FileSystem& files, const std::string& target, std::str
 // The target directory is found once a run (the copy tells when it has gone).
 int FindTarget(const FileSystem& files, CopyRun& run) {
     if (!run.TargetHost.empty()) return 0;
-    return TargetDirectory(files, run.Target, run.TargetHost);
+    return TargetDirectory(files, run, run.TargetHost);
 }
 
 // Asks before a file of the target's name is replaced; a directory of that

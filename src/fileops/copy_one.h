@@ -8,6 +8,7 @@
 struct CopyRun {
     bool Move = false;       // the copy is flushed to disk before success is reported
     std::string Target;      // as typed; gets its backslash once, on the first file
+    std::string Chosen;      // a directory chosen in the tree, by its host name; else empty
     int Copied = 0;
     bool Declined = false;   // the latest file was not copied and keeps its source
     bool OntoItself = false; // the latest file's target is the file itself

@@ -22,18 +22,35 @@ struct Wording {
 constexpr Wording CopyWording{"copy to: ", " file(s) copied", false};
 constexpr Wording MoveWording{"move to: ", " file(s) moved", true};
 
+// What a run copies into: the text shown for it and, for a directory chosen
+// in the tree, its path as the host spells it.
+struct Target {
+    std::string Shown;
+    std::string Chosen;
+};
+
 // An empty answer asks for the target in the directory tree.
-std::optional<std::string> ChooseTargetInTree(Trov& app) {
+std::optional<Target> ChooseTargetInTree(Trov& app) {
     int line = TreeDisplay(app, false);
     if (line <= 0) return std::nullopt;
-    return Cp437::FromUtf8(TreeTarget(app, line));
+    std::string chosen = TreeTarget(app, line);
+    return Target{Cp437::FromUtf8(chosen), chosen};
 }
 
-std::optional<std::string> AskTarget(Trov& app, const Wording& wording) {
+// The offered target left as it was still means the directory chosen last
+// time, whose name the field may neither spell nor hold whole.
+bool OfferedUnchanged(const Trov& app, const std::string& answer) {
+    std::string offered = PadCut(app.Copy.LastTarget, TargetWidth);
+    offered.erase(offered.find_last_not_of(' ') + 1);
+    return !app.Copy.LastChosen.empty() && answer == offered;
+}
+
+std::optional<Target> AskTarget(Trov& app, const Wording& wording) {
     PromptAnswer answer = AskOnStatusLine(app.Con, wording.Prompt, app.Copy.LastTarget, TargetWidth);
     if (answer.Abandoned()) return std::nullopt;
     if (answer.Text.empty()) return ChooseTargetInTree(app);
-    return answer.Text;
+    if (OfferedUnchanged(app, answer.Text)) return Target{app.Copy.LastTarget, app.Copy.LastChosen};
+    return Target{answer.Text, ""};
 }
 
 void ShowFailure(Trov& app, const CopyRun& run) {
@@ -56,12 +73,14 @@ void CopyLoop(Trov& app, CopyRun& run) {
 }
 
 void CopyOrMove(Trov& app, const Wording& wording) {
-    std::optional<std::string> target = AskTarget(app, wording);
+    std::optional<Target> target = AskTarget(app, wording);
     if (!target) return;
-    app.Copy.LastTarget = *target;
+    app.Copy.LastTarget = target->Shown;
+    app.Copy.LastChosen = target->Chosen;
     CopyRun run;
     run.Move = wording.Move;
-    run.Target = *target;
+    run.Target = target->Shown;
+    run.Chosen = target->Chosen;
     CopyLoop(app, run);
     ShowStatus(app.Con, " " + std::to_string(run.Copied) + wording.Done);
     BriefPause(app.Con);

@@ -73,6 +73,9 @@ struct FileListState {
 // Written by copy and move.
 struct CopyState {
     std::string LastTarget;
+    // The directory behind LastTarget when it was chosen in the tree, as the
+    // host spells it (code page 437 may have no glyphs for it); else empty.
+    std::string LastChosen;
 };
 
 struct Trov {

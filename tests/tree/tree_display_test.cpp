@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "screen/screen_writer.h"
 #include "session.h"
 
 namespace {
@@ -150,6 +152,39 @@ TEST(CopyCommand, AnEmptyTargetIsChosenInTheTree) {
     EXPECT_TRUE(t.StatusShown(" 1 file(s) copied"));
 }
 
+// The chosen line's path reaches the copy as the host spells it, also where
+// code page 437 has no glyph for it; the next prompt offers the same directory.
+TEST(CopyCommand, ADirectoryChosenInTheTreeIsUsedByItsOwnName) {
+    const std::string deep = "deep/" + std::string(50, 'd') + "/\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe";
+    const std::string targets[] = {
+        "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe",  // Фото
+        "\xe5\x86\x99\xe7\x9c\x9f",          // 写真
+        "cafe\xcc\x81",                      // café with a combining accent
+        "caf\xc3\xa9",
+        "bad\xff",  // not UTF-8 at all
+        deep,       // longer than the prompt's field
+    };
+    for (const std::string& target : targets) {
+        Drive c;
+        c.Write("a.txt", "1");
+        c.MakeDir(target);
+        Session s(c, {});
+        s.Run();
+        std::string path = "C:\\" + target;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        int line = LineOf(s, path);
+        ASSERT_GT(line, 1) << target;
+        // Copy into the chosen directory, then move there with the offered target.
+        Session t(c, Join({Keys({" ", "c", Key::Enter}), Downs(line - 1),
+                           Keys({Key::Enter, " ", "m", Key::Enter, "y", Key::Esc})}));
+        t.Run();
+        EXPECT_TRUE(t.StatusShown(" 1 file(s) copied")) << target;
+        EXPECT_TRUE(t.StatusShown(" 1 file(s) moved")) << target;
+        EXPECT_EQ(c.Read(target + "/a.txt"), "1") << target;
+        EXPECT_FALSE(c.Exists("a.txt")) << target;
+    }
+}
+
 TEST(CopyCommand, EscInTheTreeCopiesNothing) {
     Drive c;
     MakeExampleTree(c);
@@ -240,6 +275,24 @@ TEST(WriteCommand, WritesTheFileAndTheFreshScanReplacesIt) {
     t.Run();
     EXPECT_NE(c.Read("TROV.CFG").find("C:\\NEW\r\n"), std::string::npos);
     EXPECT_GT(LineOf(t, "C:\\NEW"), 1);
+}
+
+TEST(WriteCommand, TheFileKeepsTheTreeInNameOrder) {
+    Drive c;
+    for (const char* dir : {"WORK", "UTIL/ZIP", "DOS", "UTIL/ARC"}) c.MakeDir(dir);
+    c.Write("a.txt", "");
+    Session s(c, Keys({"w", Key::Esc}));
+    s.Run();
+    std::string expected = "EDIT,\r\n";
+    const char* lines[][2] = {{"c:\\", ""},
+                              {"├───dos", "C:\\DOS"},
+                              {"├───util", "C:\\UTIL"},
+                              {"│   ├───arc", "C:\\UTIL\\ARC"},
+                              {"│   └───zip", "C:\\UTIL\\ZIP"},
+                              {"└───work", "C:\\WORK"}};
+    for (const auto& [line, path] : lines)
+        expected += PadCut(Cp437::FromUtf8(line), TreeLineWidth) + "    " + path + "\r\n";
+    EXPECT_EQ(c.Read("TROV.CFG"), expected);
 }
 
 TEST(WriteCommand, AReadOnlyFileIsNeitherReplacedNorDeleted) {
