@@ -66,6 +66,12 @@ void Keyboard::LeaveRaw() {
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
+// Once the input ended only a stop can still come.
+bool Keyboard::StopAsked() const {
+    pollfd stop = {stopFd_, POLLIN, 0};
+    return stopFd_ >= 0 && poll(&stop, 1, 0) > 0;
+}
+
 int Keyboard::ReadByte(int timeoutMs) {
     while (!ended_) {
         // A descriptor of -1 is skipped by poll.
@@ -95,7 +101,7 @@ int Keyboard::ReadByte(int timeoutMs) {
         }
         ended_ = true;
     }
-    return EndOfInput;
+    return StopAsked() ? StopKey : EndOfInput;
 }
 
 // Cursor and function keys arrive as Esc [ ... final or Esc O letter; Alt+key

@@ -45,6 +45,7 @@ private:
 
     void EnterRaw();
     void LeaveRaw();
+    bool StopAsked() const;
     int ReadByte(int timeoutMs);
     int Decode(int byte);
     void SkipSequence();

@@ -13,9 +13,15 @@ namespace {
 // A running plix whose standard error is read as it comes.
 class LivePlix {
 public:
-    LivePlix(const TempDir& dir, const std::vector<std::string>& args, const std::string& answers) {
+    // With `inputEnds`, its standard input ends after the answers.
+    LivePlix(const TempDir& dir, const std::vector<std::string>& args, const std::string& answers,
+             bool inputEnds = false) {
         child_ = SpawnPlix(dir.Path(), args, {"PATH=/usr/bin:/bin"}, answers, input_, output_, errors_);
         fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) | O_NONBLOCK);
+        if (inputEnds) {
+            close(input_);
+            input_ = -1;
+        }
     }
     ~LivePlix() {
         close(input_);
@@ -63,23 +69,29 @@ TEST(PlixStopSignal, StopsFormattingAtALineEndWithEveryPageMadeWritten) {
     dir.Write("big.txt", NumberedLines(100000));
     RunPlix(dir.Path(), {"big.txt", "full.txt", "/Z"});
     const std::string full = dir.Read("full.txt");
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // Standard input that ended, as from /dev/null, takes no key but still the stop.
+    const struct {
+        int signal;
+        bool inputEnds;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGTERM, true}};
+    for (const auto& c : cases) {
+        const std::string where = std::string(strsignal(c.signal)) + (c.inputEnds ? ", input ended" : "");
         // A fifo that this test drains slowly, so formatting cannot finish first.
         std::filesystem::remove(dir.Path() / "out.fifo");
         ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
         const int fifo = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(fifo, 0);
-        LivePlix plix(dir, {"big.txt", "out.fifo", "/Z"}, "y");
+        LivePlix plix(dir, {"big.txt", "out.fifo", "/Z"}, "y", c.inputEnds);
         ASSERT_TRUE(plix.Started());
         const std::string got = ReadFifo(
-            fifo, 512 * 1024, [&] { plix.Signal(signal); },
+            fifo, 512 * 1024, [&] { plix.Signal(c.signal); },
             [&] { return plix.Said().find("Aborting") != std::string::npos; });
-        EXPECT_EQ(plix.Status(), 130) << strsignal(signal);
-        EXPECT_EQ(plix.Said(), Asked + Aborted) << strsignal(signal);
-        ASSERT_GE(got.size(), 512u * 1024u) << strsignal(signal);
-        EXPECT_LT(got.size(), full.size()) << strsignal(signal);
-        EXPECT_EQ(full.compare(0, got.size(), got), 0) << strsignal(signal) << ": not the start of the full pages";
-        EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << strsignal(signal);
+        EXPECT_EQ(plix.Status(), 130) << where;
+        EXPECT_EQ(plix.Said(), Asked + Aborted) << where;
+        ASSERT_GE(got.size(), 512u * 1024u) << where;
+        EXPECT_LT(got.size(), full.size()) << where;
+        EXPECT_EQ(full.compare(0, got.size(), got), 0) << where << ": not the start of the full pages";
+        EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << where;
     }
 }
 
