@@ -66,12 +66,22 @@ void Keyboard::LeaveRaw() {
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
+// Once the input ended only a stop can still come.
+bool Keyboard::StopAsked() const {
+    pollfd stop = {stopFd_, POLLIN, 0};
+    return stopFd_ >= 0 && poll(&stop, 1, 0) > 0;
+}
+
 int Keyboard::ReadByte(int timeoutMs) {
     while (!ended_) {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-        const int ready = poll(fds, signalFd_ >= 0 ? 2 : 1, timeoutMs);
+        // A descriptor of -1 is skipped by poll.
+        pollfd fds[3] = {{fd_, POLLIN, 0}, {signalFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        const int ready = poll(fds, 3, timeoutMs);
         if (ready < 0 && errno == EINTR) {
             continue;
+        }
+        if (ready > 0 && (fds[2].revents & POLLIN) != 0) {
+            return StopKey;
         }
         if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
             LeaveRaw();
@@ -91,7 +101,7 @@ int Keyboard::ReadByte(int timeoutMs) {
         }
         ended_ = true;
     }
-    return EndOfInput;
+    return StopAsked() ? StopKey : EndOfInput;
 }
 
 // Cursor and function keys arrive as Esc [ ... final or Esc O letter; Alt+key
@@ -128,8 +138,8 @@ int Keyboard::WaitKey() {
     EnterRaw();
     for (;;) {
         const int byte = ReadByte(-1);
-        if (byte == EndOfInput) {
-            return EndOfInput;
+        if (byte == EndOfInput || byte == StopKey) {
+            return byte;
         }
         const int key = Decode(byte);
         if (key != NoKey) {
@@ -141,6 +151,9 @@ int Keyboard::WaitKey() {
 int Keyboard::PollKey() {
     EnterRaw();
     const int byte = ReadByte(0);
+    if (byte == StopKey) {
+        return StopKey;
+    }
     return byte < 0 ? NoKey : Decode(byte);
 }
 
@@ -149,7 +162,7 @@ bool Keyboard::ReadLine(std::string& line) {
     line.clear();
     for (;;) {
         const int byte = ReadByte(-1);
-        if (byte == EndOfInput) {
+        if (byte == EndOfInput || byte == StopKey) {
             return !line.empty();
         }
         if (byte == '\n') {
@@ -161,6 +174,15 @@ bool Keyboard::ReadLine(std::string& line) {
         line.pop_back();
     }
     return true;
+}
+
+void Keyboard::WatchForStop(int fd) {
+    stopFd_ = fd;
+    // Signals that now stop the run must no longer be held back while raw.
+    if (raw_) {
+        LeaveRaw();
+        EnterRaw();
+    }
 }
 
 void Keyboard::Discard() {

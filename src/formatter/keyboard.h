@@ -10,6 +10,8 @@ constexpr int EnterKey = 13;
 constexpr int EscKey = 27;
 constexpr int NoKey = 0;
 constexpr int EndOfInput = -1;
+// Ctrl-C, SIGTERM or SIGHUP asked the run to stop (see StopSignals).
+constexpr int StopKey = -3;
 
 // Keys from standard input. On a terminal, single keys are read in raw mode
 // (no echo, no line editing) and escape sequences of cursor and function keys
@@ -22,7 +24,8 @@ public:
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
-    // Waits for one key; EndOfInput once nothing more can come.
+    // Waits for one key; EndOfInput once nothing more can come, StopKey once
+    // a stop was asked for.
     int WaitKey();
     // A key that is already waiting, else NoKey; never waits.
     int PollKey();
@@ -33,11 +36,16 @@ public:
 
     bool IsTerminal() const { return terminal_; }
 
+    // A descriptor that turns readable when the run should stop; from then on
+    // WaitKey and PollKey answer StopKey. -1 watches nothing.
+    void WatchForStop(int fd);
+
 private:
     static constexpr int NoByte = -2;
 
     void EnterRaw();
     void LeaveRaw();
+    bool StopAsked() const;
     int ReadByte(int timeoutMs);
     int Decode(int byte);
     void SkipSequence();
@@ -48,6 +56,7 @@ private:
     bool ended_ = false;
     termios saved_{};
     int signalFd_ = -1;
+    int stopFd_ = -1;
     sigset_t savedMask_{};
 };
 

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <unistd.h>
 
 #include "formatter/help_screen.h"
@@ -20,12 +21,17 @@ int UnknownOption(const char* word) {
     return 2;
 }
 
-void Run(const plix::CommandLine& line) {
+// On a terminal the messages stand where the user looks; when standard output
+// goes to a pipe or a file, they stay out of it.
+int MessagesFd() { return isatty(STDOUT_FILENO) == 1 ? STDOUT_FILENO : STDERR_FILENO; }
+
+int Run(const plix::CommandLine& line) {
     plix::Keyboard keys(STDIN_FILENO);
     const plix::Console out(STDOUT_FILENO);
+    const plix::Console messages(MessagesFd());
     const char* device = std::getenv("PLIX_PRINTER");
-    plix::PlixContext context{keys, out, device != nullptr ? device : ""};
-    plix::RunPlix(line, context);
+    plix::PlixContext context{keys, out, messages, device != nullptr ? device : ""};
+    return plix::ExitStatus(plix::RunPlix(line, context));
 }
 
 }  // namespace
@@ -43,9 +49,10 @@ int main(int argc, char** argv) {
     case plix::ToolOption::None: break;
     }
     try {
-        Run(CommandLineFrom(first, argc, argv));
-    } catch (...) {
-        // Every run ends with status 0, even one that ran out of memory.
+        return Run(CommandLineFrom(first, argc, argv));
+    } catch (const std::exception& error) {
+        // Out of memory, say: whatever was written is not the whole target.
+        std::fprintf(stderr, "plix: %s\n", error.what());
+        return 1;
     }
-    return 0;
 }

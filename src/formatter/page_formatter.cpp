@@ -10,9 +10,10 @@
 namespace plix {
 namespace {
 
-bool EscPressed(Keyboard& keys) {
+// Esc, or a signal that asks the run to stop as Esc does.
+bool AbortAsked(Keyboard& keys) {
     for (int key = keys.PollKey(); key != NoKey; key = keys.PollKey()) {
-        if (key == EscKey) {
+        if (key == EscKey || key == StopKey) {
             return true;
         }
     }
@@ -45,7 +46,7 @@ private:
 };
 
 // Hands one block of source to the pages, looking at the keyboard whenever
-// they stop for it. False when Esc was pressed.
+// they stop for it. False when the run is to stop.
 bool TakeBlock(PageAssembler& pages, const char* data, size_t length, size_t& taken, Keyboard& keys) {
     taken = 0;
     for (;;) {
@@ -53,7 +54,7 @@ bool TakeBlock(PageAssembler& pages, const char* data, size_t length, size_t& ta
         if (!pages.KeyboardDue()) {
             return true;
         }
-        if (EscPressed(keys)) {
+        if (AbortAsked(keys)) {
             return false;
         }
         pages.KeyboardSeen();
@@ -74,7 +75,7 @@ void CopyLine(LineReader& source, BlockWriter& target, std::string_view indent) 
 FormatResult FormatPages(const PlixSettings& settings, int source, int target, Keyboard& keys, size_t blockSize) {
     FormatResult result;
     keys.Discard();
-    if (EscPressed(keys)) {
+    if (AbortAsked(keys)) {
         result.End = FormatEnd::Aborted;
         return result;
     }

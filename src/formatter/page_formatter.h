@@ -17,7 +17,8 @@ struct FormatResult {
 };
 
 // Lays the source out in pages on the target: margin, head, text, foot, form
-// feeds. Esc between two lines stops it; what was written so far stays. The
+// feeds. Esc or a stop signal between two lines stops it; what was made so
+// far is written and stays. The
 // keyboard is looked at before the first line and then once per block of
 // output, not per line, so formatting costs no system call per line.
 // `blockSize` is the size of the reads and of the output blocks.

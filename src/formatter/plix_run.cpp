@@ -6,16 +6,19 @@
 #include "formatter/help_screen.h"
 #include "formatter/page_formatter.h"
 #include "formatter/printer.h"
+#include "formatter/stop_signals.h"
 
 namespace plix {
 namespace {
 
 constexpr std::string_view SameFileMessage = "Source and target are the same file.";
+constexpr std::string_view AbortMessage = "Aborting at users request. . .";
 
-void Between(const Console& out, std::string_view message) {
+RunEnd Between(const Console& out, std::string_view message) {
     out.Line();
     out.Line(message);
     out.Line();
+    return RunEnd::Failed;
 }
 
 std::string Describe(const std::string& name, std::string_view what, int error) {
@@ -37,35 +40,57 @@ bool CheckSource(const PlixSettings& settings, SourceFile& source, const Console
 }
 
 void AskRightMargin(PlixSettings& settings, PlixContext& context) {
-    context.Out.Text("Enter right margin: ");
+    context.Messages.Text("Enter right margin: ");
     std::string typed;
     context.Keys.ReadLine(typed);
     if (!context.Keys.IsTerminal()) {
-        context.Out.Line();
+        context.Messages.Line();
     }
     settings.RightMargin = ParseRightMargin(typed);
 }
 
-bool AskYesNo(Keyboard& keys) {
+// Input that ended before an answer is no answer: nothing is written, and
+// the run did not do what it was asked.
+enum class Answer { Yes, No, None, Stop };
+
+Answer AskYesNo(Keyboard& keys) {
     for (;;) {
         const int key = keys.WaitKey();
         if (key == 'Y' || key == 'y' || key == EnterKey) {
-            return true;
+            return Answer::Yes;
         }
-        if (key == 'N' || key == 'n' || key == EscKey || key == EndOfInput) {
-            return false;
+        if (key == 'N' || key == 'n' || key == EscKey) {
+            return Answer::No;
+        }
+        if (key == EndOfInput) {
+            return Answer::None;
+        }
+        if (key == StopKey) {
+            return Answer::Stop;
         }
     }
 }
 
-void PrintSource(const PlixSettings& settings, PlixContext& context) {
+// The target stays as it was.
+RunEnd Refused(Answer answer, const Console& out) {
+    if (answer == Answer::Stop) {
+        out.Line(AbortMessage);
+    }
+    out.Line();
+    switch (answer) {
+    case Answer::No: return RunEnd::Done;
+    case Answer::Stop: return RunEnd::Stopped;
+    default: return RunEnd::Failed;
+    }
+}
+
+RunEnd PrintSource(const PlixSettings& settings, PlixContext& context) {
     SourceFile source;
-    if (!CheckSource(settings, source, context.Out)) {
-        return;
+    if (!CheckSource(settings, source, context.Messages)) {
+        return RunEnd::Failed;
     }
     if (!context.PrinterDevice.empty() && IsSameFile(source.Info, context.PrinterDevice)) {
-        Between(context.Out, SameFileMessage);
-        return;
+        return Between(context.Messages, SameFileMessage);
     }
     Printer printer;
     std::string problem;
@@ -86,68 +111,89 @@ void PrintSource(const PlixSettings& settings, PlixContext& context) {
         }
     }
     if (!problem.empty()) {
-        context.Out.Line("Printer not ready: " + problem);
+        context.Messages.Line("Printer not ready: " + problem);
     }
-    context.Out.Line();
+    context.Messages.Line();
+    return problem.empty() ? RunEnd::Done : RunEnd::Failed;
 }
 
-// Writes the pages and says what went wrong, if anything did.
-void WriteTarget(const PlixSettings& settings, SourceFile& source, PlixContext& context) {
+// Writes the pages and says what went wrong, if anything did. A failure
+// outweighs a stop: the user knows of the stop, not of the failure.
+RunEnd WriteTarget(const PlixSettings& settings, SourceFile& source, PlixContext& context) {
     int error = 0;
     FileHandle target = CreateTarget(settings.TargetName, error);
     if (!target.IsOpen()) {
-        context.Out.Line(Describe(settings.TargetName, "Cannot create", error));
-        return;
+        context.Messages.Line(Describe(settings.TargetName, "Cannot create", error));
+        return RunEnd::Failed;
     }
     const FormatResult result = FormatPages(settings, source.File.Get(), target.Get(), context.Keys);
     error = result.WriteError != 0 ? result.WriteError : target.Close();
-    if (result.End == FormatEnd::Aborted) {
-        context.Out.Line("Aborting at users request. . .");
+    const bool stopped = result.End == FormatEnd::Aborted;
+    if (stopped) {
+        context.Messages.Line(AbortMessage);
     }
     if (error != 0) {
-        context.Out.Line(Describe(settings.TargetName, "Cannot write", error));
+        context.Messages.Line(Describe(settings.TargetName, "Cannot write", error));
     } else if (result.ReadError != 0) {
-        context.Out.Line(Describe(settings.SourceName, "Cannot read", result.ReadError));
+        context.Messages.Line(Describe(settings.SourceName, "Cannot read", result.ReadError));
     }
+    if (error != 0 || result.ReadError != 0) {
+        return RunEnd::Failed;
+    }
+    return stopped ? RunEnd::Stopped : RunEnd::Done;
 }
 
-void FormatSource(const PlixSettings& settings, PlixContext& context) {
+// After the checks, which take no time, from the overwrite question to the
+// last block written, a stop signal acts as Esc does.
+RunEnd FormatSource(const PlixSettings& settings, PlixContext& context) {
     SourceFile source;
-    if (!CheckSource(settings, source, context.Out)) {
-        return;
+    if (!CheckSource(settings, source, context.Messages)) {
+        return RunEnd::Failed;
     }
     if (settings.TargetName.empty()) {
-        Between(context.Out, "No target file given.");
-        return;
+        return Between(context.Messages, "No target file given.");
     }
     if (IsSameFile(source.Info, settings.TargetName)) {
-        Between(context.Out, SameFileMessage);
-        return;
+        return Between(context.Messages, SameFileMessage);
     }
+    const StopSignals stops(context.Keys);
     if (Exists(settings.TargetName)) {
-        context.Out.Line("File exists, overwrite?");
-        context.Out.Line();
-        if (!AskYesNo(context.Keys)) {
-            context.Out.Line();
-            return;
+        context.Messages.Line("File exists, overwrite?");
+        context.Messages.Line();
+        const Answer answer = AskYesNo(context.Keys);
+        if (answer != Answer::Yes) {
+            return Refused(answer, context.Messages);
         }
     }
-    WriteTarget(settings, source, context);
-    context.Out.Line();
+    const RunEnd end = WriteTarget(settings, source, context);
+    context.Messages.Line();
+    return end;
 }
 
 }  // namespace
 
-void RunPlix(const CommandLine& line, PlixContext& context) {
+int ExitStatus(RunEnd end) {
+    switch (end) {
+    case RunEnd::Done: return 0;
+    case RunEnd::Failed: return 1;
+    case RunEnd::Stopped: return 130;
+    }
+    return 1;
+}
+
+RunEnd RunPlix(const CommandLine& line, PlixContext& context) {
     PlixSettings settings;
+    const bool help = HasSwitch(line, 'H') || line.Typed.empty();
+    // The help screen is output a pipe may want; the rest is said to the user.
+    const Console& out = help ? context.Out : context.Messages;
     settings.ShowBanner = !HasSwitch(line, 'Z');
     if (settings.ShowBanner) {
-        ShowBanner(context.Out);
+        ShowBanner(out);
     }
-    context.Out.Line();
-    if (HasSwitch(line, 'H') || line.Typed.empty()) {
-        ShowHelpScreen(context.Out);
-        return;
+    out.Line();
+    if (help) {
+        ShowHelpScreen(out);
+        return RunEnd::Done;
     }
     TakeNames(line, settings);
     ApplySwitches(line, settings);
@@ -155,10 +201,9 @@ void RunPlix(const CommandLine& line, PlixContext& context) {
         AskRightMargin(settings, context);
     }
     if (HasSwitch(line, 'P')) {
-        PrintSource(settings, context);
-        return;
+        return PrintSource(settings, context);
     }
-    FormatSource(settings, context);
+    return FormatSource(settings, context);
 }
 
 }  // namespace plix

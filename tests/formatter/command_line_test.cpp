@@ -63,8 +63,8 @@ TEST(PlixRun, SourceThatIsNoRegularFileIsNotFound) {
     };
     for (const auto& args : cases) {
         const RunResult run = RunPlix(dir.Path(), args);
-        EXPECT_EQ(run.Out, "\n" + NotFound) << testing::PrintToString(args);
-        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "\n" + NotFound) << testing::PrintToString(args);
+        EXPECT_EQ(run.Status, 1);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.txt"));
 }
@@ -73,7 +73,7 @@ TEST(PlixRun, FormatsWithBannerAndEndsWithAnEmptyLine) {
     TempDir dir;
     dir.Write("a.txt", "hello\n");
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt"});
-    EXPECT_EQ(run.Out, BannerAndGap() + "\n");
+    EXPECT_EQ(run.Err, BannerAndGap() + "\n");
     EXPECT_EQ(dir.Read("b.txt").substr(0, 17), " \r\n       hello\r\n");
 }
 
@@ -81,7 +81,7 @@ TEST(PlixRun, MarginPromptTakesTheLeadingNumber) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/R", "/Z"}, "abc\n");
-    EXPECT_EQ(run.Out, "\nEnter right margin: \n\n");
+    EXPECT_EQ(run.Err, "\nEnter right margin: \n\n");
     EXPECT_EQ(dir.Read("b.txt").substr(0, 6), " \r\nx\r\n");
     std::filesystem::remove(dir.Path() / "b.txt");
     run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/r", "/z"}, " 1 2\n");
@@ -91,14 +91,14 @@ TEST(PlixRun, MarginPromptTakesTheLeadingNumber) {
 TEST(PlixRun, MarginPromptIsAskedEvenForAMissingSource) {
     TempDir dir;
     const RunResult run = RunPlix(dir.Path(), {"gone.txt", "b.txt", "/R", "/Z"}, "5\n");
-    EXPECT_EQ(run.Out, "\nEnter right margin: \n" + NotFound);
+    EXPECT_EQ(run.Err, "\nEnter right margin: \n" + NotFound);
 }
 
 TEST(PlixRun, TitleRunsToTheEndAndItsSwitchesCount) {
     TempDir dir;
     dir.Write("a.txt", "body\n");
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/Z", "/T", "Notes", "/N"});
-    EXPECT_EQ(run.Out, "\n\n");
+    EXPECT_EQ(run.Err, "\n\n");
     const std::string target = dir.Read("b.txt");
     const std::string title = std::string(34, ' ') + " Notes /N" + std::string(37, ' ');
     EXPECT_EQ(target, " \r\n" + title + "\r\n \r\n \r\n \r\n \r\n       body\r\n\f\r\n");
@@ -118,7 +118,7 @@ TEST(PlixRun, OverwriteQuestion) {
         dir.Write("b.txt", "old");
         const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/Z"}, c.answer);
         const std::string asked = "\nFile exists, overwrite?\n\n";
-        EXPECT_EQ(run.Out, asked + "\n") << testing::PrintToString(c.answer);
+        EXPECT_EQ(run.Err, asked + "\n") << testing::PrintToString(c.answer);
         EXPECT_EQ(dir.Read("b.txt") != "old", c.overwritten) << testing::PrintToString(c.answer);
     }
 }
@@ -132,7 +132,7 @@ TEST(PlixRun, OverwrittenLongerTargetHoldsOnlyTheNewOutput) {
     ASSERT_FALSE(fresh.empty());
     ASSERT_LT(fresh.size(), 20000U);
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "long.txt", "/Z"}, "y");
-    EXPECT_EQ(run.Out, "\nFile exists, overwrite?\n\n\n");
+    EXPECT_EQ(run.Err, "\nFile exists, overwrite?\n\n\n");
     EXPECT_EQ(dir.Read("long.txt"), fresh);
 }
 
@@ -144,11 +144,11 @@ TEST(PlixRun, TargetThatIsTheSourceIsRefused) {
     std::filesystem::create_symlink("a.txt", dir.Path() / "soft.txt");
     for (const std::string& target : std::vector<std::string>{"a.txt", "./a.txt", "hard.txt", "soft.txt", dir / "a.txt"}) {
         const RunResult run = RunPlix(dir.Path(), {"a.txt", target, "/Z"}, "y");
-        EXPECT_EQ(run.Out, "\n\nSource and target are the same file.\n\n") << target;
+        EXPECT_EQ(run.Err, "\n\nSource and target are the same file.\n\n") << target;
         EXPECT_EQ(dir.Read("a.txt"), text) << target;
     }
     const RunResult print = RunPlix(dir.Path(), {"a.txt", "/P", "/Z"}, "", {"PLIX_PRINTER=hard.txt"});
-    EXPECT_EQ(print.Out, "\n\nSource and target are the same file.\n\n");
+    EXPECT_EQ(print.Err, "\n\nSource and target are the same file.\n\n");
     EXPECT_EQ(dir.Read("a.txt"), text);
 }
 
@@ -156,17 +156,17 @@ TEST(PlixRun, MissingTargetNameIsSaid) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     const RunResult run = RunPlix(dir.Path(), {"a.txt"}, "", {"PLIX_PRINTER=unused"});
-    EXPECT_EQ(run.Out, BannerAndGap() + "\nNo target file given.\n\n");
+    EXPECT_EQ(run.Err, BannerAndGap() + "\nNo target file given.\n\n");
 }
 
 TEST(PlixRun, TargetThatCannotBeWrittenIsSaid) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     RunResult run = RunPlix(dir.Path(), {"a.txt", "no/such/dir/b.txt", "/Z"});
-    EXPECT_EQ(run.Out, "\nCannot create no/such/dir/b.txt: No such file or directory\n\n");
+    EXPECT_EQ(run.Err, "\nCannot create no/such/dir/b.txt: No such file or directory\n\n");
     run = RunPlix(dir.Path(), {"a.txt", "/dev/full", "/Z"}, "y");
-    EXPECT_EQ(run.Out, "\nFile exists, overwrite?\n\nCannot write /dev/full: No space left on device\n\n");
-    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "\nFile exists, overwrite?\n\nCannot write /dev/full: No space left on device\n\n");
+    EXPECT_EQ(run.Status, 1);
 }
 
 // Read-only means unwritten for root too; a fifo nobody reads is said at once
@@ -203,8 +203,8 @@ TEST(PlixRun, ReadOnlyFilesAndFifosWithoutReadersAreNotWritten) {
         const RunResult run = RunPlix(dir.Path(), c.args, "y", env);
         const std::string asked = c.printer.empty() ? "File exists, overwrite?\n\n" : "";
         const std::string where = testing::PrintToString(c.args) + " " + c.printer;
-        EXPECT_EQ(run.Out, "\n" + asked + c.said + "\n\n") << where;
-        EXPECT_EQ(run.Status, 0) << where;
+        EXPECT_EQ(run.Err, "\n" + asked + c.said + "\n\n") << where;
+        EXPECT_EQ(run.Status, 1) << where;
         struct stat after {};
         ASSERT_EQ(stat((dir / c.name).c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode) << where;
@@ -237,7 +237,7 @@ TEST(PlixRun, SwitchInTheTargetPlaceIsNoTargetName) {
         dir.Write("a.txt", "x\n");
         const bool wasThere = std::filesystem::exists(c.rootFile);
         const RunResult run = RunPlix(dir.Path(), c.args, "y");
-        EXPECT_EQ(run.Out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.Err, c.out) << testing::PrintToString(c.args);
         EXPECT_EQ(std::filesystem::exists(c.rootFile), wasThere) << testing::PrintToString(c.args);
         if (!wasThere) {
             std::error_code ignored;
@@ -250,10 +250,10 @@ TEST(PlixRun, SwitchInTheTargetPlaceIsNoTargetName) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     RunResult run = RunPlix(dir.Path(), {"a.txt", "/p", "/Z"}, "", {"PLIX_PRINTER=" + (dir / "lpt")});
-    EXPECT_EQ(run.Out, "\n\n");
+    EXPECT_EQ(run.Err, "\n\n");
     EXPECT_EQ(dir.Read("lpt"), "x\r\n\f\r\n");
     run = RunPlix(dir.Path(), {"a.txt", dir / "out.txt", "/Z"});
-    EXPECT_EQ(run.Out, "\n\n");
+    EXPECT_EQ(run.Err, "\n\n");
     EXPECT_EQ(dir.Read("out.txt").substr(0, 13), " \r\n       x\r\n");
 }
 
@@ -262,8 +262,73 @@ TEST(PlixRun, PipedEscBeforeTheFirstLineLeavesAnEmptyTarget) {
     TempDir dir;
     dir.Write("a.txt", NumberedLines(10));
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "b.txt", "/Z"}, "\x1b");
-    EXPECT_EQ(run.Out, "\nAborting at users request. . .\n\n");
+    EXPECT_EQ(run.Err, "\nAborting at users request. . .\n\n");
     EXPECT_EQ(dir.Read("b.txt"), "");
+}
+
+// A script or a Makefile tells from the status alone whether the target is
+// whole: 0 written whole or refused by the user, 1 any failure, 130 stopped.
+TEST(PlixRun, ExitStatusTellsHowTheRunEnded) {
+    const struct {
+        std::vector<std::string> args;
+        std::string answers;
+        int status;
+    } cases[] = {
+        {{}, "", 0},
+        {{"a.txt", "new.txt", "/Z"}, "", 0},
+        {{"a.txt", "old.txt", "/Z"}, "y", 0},
+        {{"a.txt", "old.txt", "/Z"}, "n", 0},
+        {{"a.txt", "old.txt", "/Z"}, "\x1b", 0},
+        {{"a.txt", "old.txt", "/Z"}, "", 1},
+        {{"missing.txt", "new.txt", "/Z"}, "", 1},
+        {{"a.txt", "folder", "/Z"}, "y", 1},
+        {{"a.txt", "ro.txt", "/Z"}, "y", 1},
+        {{"a.txt", "/dev/full", "/Z"}, "y", 1},
+        {{"a.txt", "/Z"}, "", 1},
+        {{"a.txt", "a.txt", "/Z"}, "y", 1},
+        {{"a.txt", "new.txt", "/Z"}, "\x1b", 130},
+        {{"a.txt", "/P", "/Z"}, "", 0},
+        {{"missing.txt", "/P", "/Z"}, "", 1},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("a.txt", NumberedLines(10));
+        dir.Write("old.txt", "old");
+        dir.Write("ro.txt", "old");
+        ASSERT_EQ(chmod((dir / "ro.txt").c_str(), 0444), 0);
+        std::filesystem::create_directory(dir.Path() / "folder");
+        const RunResult run = RunPlix(dir.Path(), c.args, c.answers, {"PLIX_PRINTER=" + (dir / "lpt")});
+        EXPECT_EQ(run.Status, c.status) << testing::PrintToString(c.args) << " " << testing::PrintToString(c.answers)
+                                        << ": " << run.Err;
+    }
+}
+
+// Into a pipe only the help screen goes: prompts and messages go to standard
+// error, so that what reads the pipe never takes them for output.
+TEST(PlixRun, MessagesStayOutOfAPipedStandardOutput) {
+    const struct {
+        std::vector<std::string> args;
+        std::string answers;
+        std::string said;
+    } cases[] = {
+        {{"a.txt", "old.txt"}, "y", BannerAndGap() + "File exists, overwrite?\n\n\n"},
+        {{"a.txt", "old.txt", "/R", "/Z"}, "5\nn", "\nEnter right margin: \nFile exists, overwrite?\n\n\n"},
+        {{"missing.txt", "new.txt", "/Z"}, "", "\n" + NotFound},
+        {{"a.txt", "new.txt", "/Z"}, "\x1b", "\nAborting at users request. . .\n\n"},
+        {{"a.txt", "/P", "/Z"}, "", "\n\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("a.txt", NumberedLines(10));
+        dir.Write("old.txt", "old");
+        const RunResult run = RunPlix(dir.Path(), c.args, c.answers, {"PLIX_PRINTER=" + (dir / "lpt")});
+        EXPECT_EQ(run.Out, "") << testing::PrintToString(c.args);
+        EXPECT_EQ(run.Err, c.said) << testing::PrintToString(c.args);
+    }
+    TempDir dir;
+    const RunResult help = RunPlix(dir.Path(), {"/H"});
+    EXPECT_EQ(help.Out, BannerAndGap() + Help);
+    EXPECT_EQ(help.Err, "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -62,29 +63,36 @@ private:
 };
 
 struct RunResult {
-    std::string Out;
+    std::string Out;  // standard output
+    std::string Err;  // standard error
     int Status = -1;  // exit status, or -1 when it did not exit by itself
 };
 
 inline std::string BinaryPath() { return PLIX_BINARY; }
 
-// Collects the child's output until it closes it, for at most `limit`.
-inline std::string DrainOutput(int fd, std::chrono::milliseconds limit) {
-    std::string out;
+// Collects what the child writes to `out` and `err` until it closes both,
+// for at most `limit`.
+inline void DrainOutputs(int out, int err, std::chrono::milliseconds limit, RunResult& result) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* into[2] = {&result.Out, &result.Err};
     char chunk[4096];
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 50) <= 0) {
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+        if (poll(fds, 2, 50) <= 0) {
             continue;
         }
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got <= 0) {
-            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            const ssize_t got = read(fds[i].fd, chunk, sizeof chunk);
+            if (got <= 0) {
+                fds[i].fd = -1;
+            } else {
+                into[i]->append(chunk, static_cast<size_t>(got));
+            }
         }
-        out.append(chunk, static_cast<size_t>(got));
     }
-    return out;
 }
 
 // Puts all of `bytes` into the pipe at once, so that plix finds every answer
@@ -103,17 +111,19 @@ inline bool Preload(int pipeIn, const std::string& bytes) {
 }
 
 // Starts plix in `dir` with `input` already in its standard input, which is
-// returned open for more; its output is returned as a pipe.
+// returned open for more; its standard output and standard error are returned
+// as pipes.
 inline pid_t SpawnPlix(const fs::path& dir, const std::vector<std::string>& args, std::vector<std::string> env,
-                       const std::string& preload, int& input, int& output) {
+                       const std::string& preload, int& input, int& output, int& errors) {
     int in[2];
     int out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) {
+    int err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
         ADD_FAILURE() << "pipe";
         return -1;
     }
     if (!Preload(in[1], preload)) {
-        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]), close(err[0]), close(err[1]);
         return -1;
     }
     const std::string binary = BinaryPath();
@@ -131,7 +141,8 @@ inline pid_t SpawnPlix(const fs::path& dir, const std::vector<std::string>& args
     if (child == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+        dup2(err[1], 2);
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]), close(err[0]), close(err[1]);
         if (chdir(dir.c_str()) != 0) {
             _exit(126);
         }
@@ -140,8 +151,10 @@ inline pid_t SpawnPlix(const fs::path& dir, const std::vector<std::string>& args
     }
     close(in[0]);
     close(out[1]);
+    close(err[1]);
     input = in[1];
     output = out[0];
+    errors = err[0];
     return child;
 }
 
@@ -171,14 +184,16 @@ inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& ar
     }
     int in = -1;
     int out = -1;
-    const pid_t child = SpawnPlix(dir, args, env, input, in, out);
+    int err = -1;
+    const pid_t child = SpawnPlix(dir, args, env, input, in, out, err);
     if (child < 0) {
         return {};
     }
     close(in);
     RunResult result;
-    result.Out = DrainOutput(out, std::chrono::seconds(20));
+    DrainOutputs(out, err, std::chrono::seconds(20), result);
     close(out);
+    close(err);
     result.Status = WaitForExit(child);
     return result;
 }
@@ -196,6 +211,37 @@ inline std::string NumberedLines(int count) {
         text += "Line " + std::to_string(i) + " of the sample" + std::string(static_cast<size_t>(i % 7), '.') + "\n";
     }
     return text;
+}
+
+// Reads the fifo until its writer closes it; `pauseAt` bytes in, calls `pause`
+// once while the writer waits for room. From then on it lets the writer on by
+// one block at a time until `settled` says so, so the writer cannot race ahead
+// of what the pause set going.
+inline std::string ReadFifo(int fd, size_t pauseAt, const std::function<void()>& pause,
+                            const std::function<bool()>& settled) {
+    constexpr size_t Block = 4096;
+    std::string got;
+    bool paused = false;
+    bool unlimited = false;
+    char chunk[65536];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!paused && got.size() >= pauseAt) {
+            pause();
+            paused = true;
+        }
+        unlimited = unlimited || (paused && settled());
+        const ssize_t n = read(fd, chunk, paused && !unlimited ? Block : sizeof chunk);
+        if (n > 0) {
+            got.append(chunk, static_cast<size_t>(n));
+        } else if (n == 0 && !got.empty()) {
+            break;  // the writer is gone
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    close(fd);
+    return got;
 }
 
 }  // namespace plix_test

@@ -19,7 +19,7 @@ TEST(PlixPrintMode, IntoThePrinterFileWithTabsReplaced) {
     dir.Write("a.txt", TabbedSource);
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "ignored.txt", "/P", "/N", "/D", "/T", "Title"}, "",
                                   {"PLIX_PRINTER=" + (dir / "printer")});
-    EXPECT_EQ(run.Out, BannerAndGap() + "\n");
+    EXPECT_EQ(run.Err, BannerAndGap() + "\n");
     EXPECT_EQ(dir.Read("printer"), TabbedPrinted);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ignored.txt"));
 }
@@ -37,7 +37,7 @@ TEST(PlixPrintMode, MarginIsAskedButNotUsed) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/R", "/Z"}, "30\n", {"PLIX_PRINTER=" + (dir / "lpt")});
-    EXPECT_EQ(run.Out, "\nEnter right margin: \n\n");
+    EXPECT_EQ(run.Err, "\nEnter right margin: \n\n");
     EXPECT_EQ(dir.Read("lpt"), "x\r\n\f\r\n");
 }
 
@@ -54,8 +54,8 @@ TEST(PlixPrintMode, UnreachablePrinterIsOneLine) {
     };
     for (const auto& c : cases) {
         const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/Z"}, "", c.env);
-        EXPECT_EQ(run.Out, "\n" + c.line + "\n");
-        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "\n" + c.line + "\n");
+        EXPECT_EQ(run.Status, 1);
     }
 }
 
@@ -64,9 +64,9 @@ TEST(PlixPrintMode, SpoolerThatRefusesTheJobIsOneLine) {
     dir.Write("a.txt", "x\n");
     const std::string queue = "PRINTER=plix-no-such-queue-" + std::to_string(getpid());
     const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/Z"}, "", {queue, "CUPS_SERVER=/nonexistent/cups.sock"});
-    ASSERT_EQ(run.Out.rfind("\nPrinter not ready: lp: ", 0), 0u) << run.Out;
-    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 3);
-    EXPECT_EQ(run.Out.substr(run.Out.size() - 2), "\n\n");
+    ASSERT_EQ(run.Err.rfind("\nPrinter not ready: lp: ", 0), 0u) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 3);
+    EXPECT_EQ(run.Err.substr(run.Err.size() - 2), "\n\n");
 }
 
 std::string CommandOutput(const std::string& command) {
@@ -122,7 +122,7 @@ TEST(PlixPrintMode, ThroughCupsTheBytesArriveUnchanged) {
     const std::string name = "job-" + std::to_string(getpid()) + "-" + dir.Path().filename().string() + ".txt";
     dir.Write(name, TabbedSource);
     const RunResult run = RunPlix(dir.Path(), {name, "/P", "/Z"}, "", {std::string("PRINTER=") + Queue});
-    EXPECT_EQ(run.Out, "\n\n");
+    EXPECT_EQ(run.Err, "\n\n");
     EXPECT_EQ(CapturedJob(name), TabbedPrinted);
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -31,8 +30,10 @@ public:
     static bool Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
     // Runs plix with `args` in `dir`, then reports how it ended and stays open.
+    // Ctrl-C reaches the whole foreground group; the trap keeps the shell that
+    // reports alive, and plix starts with the signal's usual effect.
     bool Start(const TempDir& dir, const std::string& args) {
-        const std::string command = "cd " + Quote(dir.Path().string()) + " && env -i PATH=/usr/bin:/bin " +
+        const std::string command = "trap : INT; cd " + Quote(dir.Path().string()) + " && env -i PATH=/usr/bin:/bin " +
                                     Quote(BinaryPath()) + " " + args + "; echo plix-ended-$?; sleep 60";
         return Run("new-session -d -x 100 -y 30 " + Quote(command)) == 0;
     }
@@ -93,65 +94,40 @@ private:
         GTEST_SKIP() << "tmux is not installed";        \
     }
 
-// Reads the fifo until its writer closes it; `pauseAt` bytes in, calls `pause`
-// once while the writer waits for room. From then on it lets the writer on by
-// one block at a time until `settled` says so, so the writer cannot race ahead
-// of what the pause set going.
-std::string ReadFifo(int fd, size_t pauseAt, const std::function<void()>& pause,
-                     const std::function<bool()>& settled) {
-    constexpr size_t Block = 4096;
-    std::string got;
-    bool paused = false;
-    bool unlimited = false;
-    char chunk[65536];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!paused && got.size() >= pauseAt) {
-            pause();
-            paused = true;
-        }
-        unlimited = unlimited || (paused && settled());
-        const ssize_t n = read(fd, chunk, paused && !unlimited ? Block : sizeof chunk);
-        if (n > 0) {
-            got.append(chunk, static_cast<size_t>(n));
-        } else if (n == 0 && !got.empty()) {
-            break;  // the writer is gone
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    close(fd);
-    return got;
-}
-
-TEST(PlixTerminal, EscDuringFormattingStopsAndKeepsWhatWasWritten) {
+// Esc and Ctrl-C stop alike: the pages made so far reach the target, which
+// ends at a line end, and the status says the run was stopped.
+TEST(PlixTerminal, EscOrCtrlCDuringFormattingStopsAndKeepsWhatWasWritten) {
     REQUIRE_TMUX();
     TempDir dir;
     dir.Write("big.txt", NumberedLines(100000));
     RunPlix(dir.Path(), {"big.txt", "full.txt", "/Z"});
     const std::string full = dir.Read("full.txt");
-    // The target is a fifo that this test drains, so formatting cannot finish
-    // before the Esc arrives.
-    ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
-    Tmux tmux;
-    ASSERT_TRUE(tmux.Start(dir, "big.txt out.fifo /Z"));
-    ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
-    ASSERT_TRUE(tmux.WaitForRawKeyboard());
-    // plix does not wait for a reader to come; the reader is there before the answer.
-    const int fifo = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fifo, 0);
-    tmux.Keys("y");
-    // After the Esc, plix may write one block per look at the screen until it says it stopped.
-    const std::string got = ReadFifo(
-        fifo, 512 * 1024, [&] { tmux.Keys("Escape"); },
-        [&] { return tmux.Screen().find("Aborting at users request") != std::string::npos; });
-    ASSERT_TRUE(tmux.WaitFor("plix-ended-0")) << tmux.Screen();
-    const std::string screen = tmux.Screen();
-    EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-0"), std::string::npos) << screen;
-    ASSERT_GE(got.size(), 512u * 1024u);
-    EXPECT_LT(got.size(), full.size());
-    EXPECT_EQ(full.compare(0, got.size(), got), 0) << "the target is not the start of the full pages";
-    EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
+    for (const std::string key : {"Escape", "C-c"}) {
+        // The target is a fifo that this test drains, so formatting cannot finish
+        // before the key arrives.
+        std::filesystem::remove(dir.Path() / "out.fifo");
+        ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
+        Tmux tmux;
+        ASSERT_TRUE(tmux.Start(dir, "big.txt out.fifo /Z"));
+        ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+        ASSERT_TRUE(tmux.WaitForRawKeyboard());
+        // plix does not wait for a reader to come; the reader is there before the answer.
+        const int fifo = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fifo, 0);
+        tmux.Keys("y");
+        // After the key, plix may write one block per look at the screen until it says it stopped.
+        const std::string got = ReadFifo(
+            fifo, 512 * 1024, [&] { tmux.Keys(key); },
+            [&] { return tmux.Screen().find("Aborting at users request") != std::string::npos; });
+        ASSERT_TRUE(tmux.WaitFor("plix-ended-")) << key << "\n" << tmux.Screen();
+        const std::string screen = tmux.Screen();
+        EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-130"), std::string::npos) << key << "\n"
+                                                                                                      << screen;
+        ASSERT_GE(got.size(), 512u * 1024u) << key;
+        EXPECT_LT(got.size(), full.size()) << key;
+        EXPECT_EQ(full.compare(0, got.size(), got), 0) << key << ": the target is not the start of the full pages";
+        EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << key;
+    }
 }
 
 TEST(PlixTerminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
@@ -175,18 +151,30 @@ TEST(PlixTerminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
     EXPECT_EQ(dir.Read("b.txt").substr(0, 15), " \r\n       new\r\n");
 }
 
-TEST(PlixTerminal, EscAnswersNoAndLeavesTheTarget) {
+// On a terminal the messages stay on standard output, wherever standard error
+// goes. Esc answers no; Ctrl-C stops the run; neither touches the target.
+TEST(PlixTerminal, EscAnswersNoCtrlCStopsAndBothLeaveTheTarget) {
     REQUIRE_TMUX();
-    TempDir dir;
-    dir.Write("a.txt", "new\n");
-    dir.Write("b.txt", "old");
-    Tmux tmux;
-    ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z"));
-    ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
-    ASSERT_TRUE(tmux.WaitForRawKeyboard());
-    tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
-    EXPECT_EQ(dir.Read("b.txt"), "old");
+    const struct {
+        const char* key;
+        std::string ending;
+    } cases[] = {
+        {"Escape", "File exists, overwrite?\n\n\nplix-ended-0"},
+        {"C-c", "File exists, overwrite?\n\nAborting at users request. . .\n\nplix-ended-130"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("a.txt", "new\n");
+        dir.Write("b.txt", "old");
+        Tmux tmux;
+        ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z 2>/dev/null"));
+        ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
+        ASSERT_TRUE(tmux.WaitForRawKeyboard());
+        tmux.Keys(c.key);
+        ASSERT_TRUE(tmux.WaitFor("plix-ended-")) << c.key;
+        EXPECT_NE(tmux.Screen().find(c.ending), std::string::npos) << c.key << "\n" << tmux.Screen();
+        EXPECT_EQ(dir.Read("b.txt"), "old") << c.key;
+    }
 }
 
 TEST(PlixTerminal, MarginPromptEchoesTheTypedLine) {

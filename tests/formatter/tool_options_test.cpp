@@ -35,7 +35,7 @@ TEST(PlixToolOptions, OptionsAreNoNames) {
 
     const RunResult named = RunPlix(dir.Path(), {"--", "--draft", "out.txt", "/Z", "/N"});
     EXPECT_EQ(named.Status, 0);
-    EXPECT_EQ(named.Out, "\n\n");
+    EXPECT_EQ(named.Err, "\n\n");
     EXPECT_EQ(dir.Read("out.txt"), " \r\n       one line\r\n\f\r\n");
 }
 

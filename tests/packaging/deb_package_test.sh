@@ -39,11 +39,34 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root" || exit 1
 for file in usr/bin/trov usr/bin/plix usr/libexec/trov/EDIT usr/libexec/trov/PKZIP \
-    usr/libexec/trov/PKUNZIP usr/share/man/man1/trov.1 usr/share/man/man1/plix.1 \
-    usr/share/man/man1/pkzip.1 usr/share/man/man1/pkunzip.1 usr/share/man/man5/trov.cfg.5 \
-    usr/share/trov/trov.sh; do
+    usr/libexec/trov/PKUNZIP usr/share/man/man1/trov.1.gz usr/share/man/man1/plix.1.gz \
+    usr/share/man/man1/pkzip.1.gz usr/share/man/man1/pkunzip.1.gz \
+    usr/share/man/man5/trov.cfg.5.gz usr/share/doc/trov/copyright \
+    usr/share/doc/trov/changelog.gz usr/share/trov/trov.sh; do
     [ -f "$root/$file" ] || fail "the package has no $file"
 done
+grep -Eq "(^|, )sensible-utils(,|$| )" <<<"$depends" || fail "Depends lacks sensible-utils, which EDIT runs: $depends"
+
+# Debian's own checker finds no error and no warning, and every finding the
+# package overrides comes with its reason on the comment line above it.
+if command -v lintian >/dev/null; then
+    lint=$(lintian --info --fail-on error,warning "$deb" 2>&1)
+    status=$?
+    lint=$(grep -v "running with root privileges" <<<"$lint")
+    [ $status -eq 0 ] || fail "lintian finds errors or warnings (status $status):
+$lint"
+    grep -q "unused-override" <<<"$lint" && fail "an override no longer applies:
+$lint"
+    overrides=$root/usr/share/lintian/overrides/trov
+    if [ -f "$overrides" ]; then
+        unexplained=$(awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next }
+            { if (!reason) print; }' "$overrides")
+        [ -z "$unexplained" ] || fail "overrides without a reason above them:
+$unexplained"
+    fi
+else
+    fail "lintian is not installed; scripts/install-deps installs it"
+fi
 mkdir -p "$work/home" "$work/drive"
 
 out=$(run "$root/usr/bin/trov" --version) || fail "trov --version ended with $?"
