@@ -29,8 +29,8 @@ int MakeWithParents(const std::string& dir) {
     if (::stat(dir.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT) return errno;
     std::string parent = HostPath::Parent(dir);
-    if (parent != dir && parent != "/" && parent != ".")
-        if (int error = MakeWithParents(parent)) return error;
+    bool above = parent != dir && parent != "/" && parent != ".";
+    if (int error = above ? MakeWithParents(parent) : 0) return error;
     return MakeOne(dir);
 }
 }  // namespace
