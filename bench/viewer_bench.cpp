@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     keys.Type(Key::Esc);
     Console con(screen, keys);
-    ViewFile(con, argv[2], argv[2], 0x1F, false);
+    FileSystem files({}, "/");
+    ViewFile(con, files, argv[2], argv[2], 0x1F, false);
     std::printf("%s\n%s\n", screen.RowText(1).c_str(), screen.RowText(23).c_str());
     return 0;
 }

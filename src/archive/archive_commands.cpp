@@ -84,8 +84,8 @@ void ViewArchive(Trov& app) {
     ShowStatus(app.Con, "viewing archive...");
     if (!WorkListFree(app) || !CreateWorkList(app, "")) return ReadDirectory(app);
     app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " /V > " + WorkListName);
-    ViewFile(app.Con, app.Io.Files.InCurrentDirectory(WorkListName), Cp437::Lower(WorkListName),
-             app.Con.NormalColour, app.Con.FiftyLineMode);
+    ViewFile(app.Con, app.Io.Files, app.Io.Files.InCurrentDirectory(WorkListName),
+             Cp437::Lower(WorkListName), app.Con.NormalColour, app.Con.FiftyLineMode);
     ClearWorkArea(app.Con);
     DeleteWorkList(app);
     ReadDirectory(app);

@@ -8,10 +8,17 @@
 namespace {
 constexpr int SettingWidth = 20;
 
+// An empty name is kept as the user saved it, but a line that begins with
+// the file would run the file instead of editing it.
+std::string EditorCommand(const std::string& editorName) {
+    if (editorName.find_first_not_of(' ') == std::string::npos) return std::string(DefaultEditor);
+    return Cp437::ToUtf8(editorName);
+}
+
 // The settings are the user's own command text; only the file name is quoted.
 std::string EditCommandLine(const Trov& app) {
     std::string file = app.List.CurrentRealName.empty() ? "" : ShellQuoted(app.List.CurrentRealName);
-    return Cp437::ToUtf8(app.Editor.EditorName) + " " + file + " " +
+    return EditorCommand(app.Editor.EditorName) + " " + file + " " +
            Cp437::ToUtf8(app.Editor.EditorSwitches);
 }
 
@@ -28,7 +35,8 @@ std::string AskSetting(Trov& app, std::string_view prompt) {
 void EditFile(Trov& app) {
     HideCursor(app.Con);
     const std::string& shown = app.List.CurrentFile;
-    if (NameHolds(shown, ".exe") || NameHolds(shown, ".com")) {
+    const std::string& real = app.List.CurrentRealName;
+    if (HasExtension(real, "exe") || HasExtension(real, "com")) {
         ShowStatus(app.Con, "can't edit exe...");
         BriefPause(app.Con);
         ClearStatus(app.Con);

@@ -4,15 +4,15 @@
 #include "screen/screen_writer.h"
 
 namespace {
-bool IsBatchOrProgramName(std::string_view shown) {
-    return NameHolds(shown, ".bat") || NameHolds(shown, ".com") || NameHolds(shown, ".exe");
+bool IsBatchOrProgramName(std::string_view realName) {
+    return HasExtension(realName, "bat") || HasExtension(realName, "com") || HasExtension(realName, "exe");
 }
 
 // A program runs from the current directory; a batch file without the
 // execute bit is read by the shell.
 std::string ExecuteCommandLine(const Trov& app, bool executable) {
     const std::string& name = app.List.CurrentRealName;
-    if (!executable && NameHolds(app.List.CurrentFile, ".bat")) return "/bin/sh " + ShellQuoted(name);
+    if (!executable && HasExtension(name, "bat")) return "/bin/sh " + ShellQuoted(name);
     return ShellQuoted("./" + name);
 }
 }  // namespace
@@ -20,7 +20,7 @@ std::string ExecuteCommandLine(const Trov& app, bool executable) {
 void ExecuteFile(Trov& app) {
     if (app.List.CurrentFile.empty()) return;
     bool executable = IsExecutableFile(app.Io.Files.InCurrentDirectory(app.List.CurrentRealName));
-    if (!executable && !IsBatchOrProgramName(app.List.CurrentFile)) return;
+    if (!executable && !IsBatchOrProgramName(app.List.CurrentRealName)) return;
     ShowStatus(app.Con, "executing " + app.List.CurrentFile + "...");
     ClearScreen(app.Con);
     app.Io.Shell.RunShell(ExecuteCommandLine(app, executable));

@@ -38,8 +38,8 @@ void HelpCommand(Trov& app) {
 
 void ViewCommand(Trov& app) {
     if (app.List.CurrentFile.empty()) return;
-    ViewFile(app.Con, app.Io.Files.InCurrentDirectory(app.List.CurrentRealName), app.List.CurrentFile,
-             app.Con.NormalColour, app.Con.FiftyLineMode);
+    ViewFile(app.Con, app.Io.Files, app.Io.Files.InCurrentDirectory(app.List.CurrentRealName),
+             app.List.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
     ClearWorkArea(app.Con);
 }
 

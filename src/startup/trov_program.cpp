@@ -67,7 +67,7 @@ void ViewNamedFile(Trov& app) {
     std::string hostPath = NamedFile(app.Io.Files, app.Loop.FileArg);
     app.List.CurrentRealName = hostPath.empty() ? app.Loop.FileArg : HostPath::LastName(hostPath);
     app.List.CurrentFile = hostPath.empty() ? app.Loop.FileArg : DisplayName(app.List.CurrentRealName);
-    ViewFile(app.Con, hostPath, app.List.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
+    ViewFile(app.Con, app.Io.Files, hostPath, app.List.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
 }
 
 void RunFileManager(Trov& app) {

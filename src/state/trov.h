@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -20,9 +21,12 @@ struct LoopState {
     int CommandKey = 0;
 };
 
+// The editor of a fresh start, and the one an empty name stands for.
+inline constexpr std::string_view DefaultEditor = "EDIT";
+
 // Written by the configuration file and the editor setup.
 struct EditorSettings {
-    std::string EditorName = "EDIT";
+    std::string EditorName{DefaultEditor};
     std::string EditorSwitches;
     // Configuration files whose editor settings were ignored as untrusted;
     // the user is told about each one once a run.

@@ -1,18 +1,20 @@
 #include "viewer/view_file.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "platform/key_codes.h"
 #include "screen/input_field.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
-#include "viewer/bookmark.h"
+#include "viewer/bookmark_store.h"
 #include "viewer/view_run.h"
 
 namespace {
 
 void AskAboutBookmark(ViewerRun& run) {
-    std::string field = ReadBookmarkField(run.HostPath);
-    run.StoredBookmark = BookmarkNumber(field);
-    if (!HoldsBookmark(field)) return;
+    run.StoredBookmark = StoredBookmark(run.Files, run.HostPath);
+    if (run.StoredBookmark < 1) return;
     ShowStatus(run.Con, " go to bookmark, (y/n)");
     run.Con.Display.Flush();
     if (AskYesNo(run.Con)) ComputeBookmarkOffset(run);
@@ -32,16 +34,18 @@ void KeyLoop(ViewerRun& run) {
     }
 }
 
+// Messages are lower case; the system's error texts begin with a capital.
+std::string LowerCaseStart(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// A bookmark that could not be kept (a full disk, a read-only home) is said
+// so, rather than missed at the next viewing.
 void StoreNewBookmark(ViewerRun& run) {
-    switch (StoreBookmark(run.HostPath, run.NewBookmark)) {
-    case BookmarkStore::NoField:
-        ShowStatus(run.Con, "bookmark not stored: the file has no bookmark field");
-        break;
-    case BookmarkStore::TooLarge:
-        ShowStatus(run.Con, "bookmark not stored: line number too large");
-        break;
-    default: return;
-    }
+    int error = StoreBookmark(run.Files, run.HostPath, run.NewBookmark);
+    if (error == 0) return;
+    ShowStatus(run.Con, "bookmark not stored: " + LowerCaseStart(std::strerror(error)));
     BriefPause(run.Con);
 }
 
@@ -55,12 +59,12 @@ void Finish(ViewerRun& run) {
 
 }  // namespace
 
-void ViewFile(Console& con, const std::string& hostPath, std::string_view shownName,
-              std::uint8_t normalColour, bool fiftyLineMode) {
+void ViewFile(Console& con, const FileSystem& files, const std::string& hostPath,
+              std::string_view shownName, std::uint8_t normalColour, bool fiftyLineMode) {
     Console viewCon = con;
     viewCon.NormalColour = normalColour;
     viewCon.FiftyLineMode = fiftyLineMode;
-    ViewerRun run(viewCon, hostPath, shownName);
+    ViewerRun run(viewCon, files, hostPath, shownName);
     run.State.Colour = normalColour;
     run.State.BottomRow = viewCon.ScreenRows() - 1;
     run.State.RightColumn = Layout::ScreenColumns;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "screen/console.h"
 #include "viewer/view_buffer.h"
 #include "viewer/view_engine.h"
@@ -11,11 +12,14 @@
 // One run of the viewer: the engine's state and buffer and the values of
 // the letter commands.
 struct ViewerRun {
-    ViewerRun(const Console& con, const std::string& hostPath, std::string_view shownName)
-        : Con(con), HostPath(hostPath), ShownName(shownName) {}
+    ViewerRun(const Console& con, const FileSystem& files, const std::string& hostPath,
+              std::string_view shownName)
+        : Con(con), Files(files), HostPath(hostPath), ShownName(shownName) {}
 
     // The viewer's own console: its colour and its number of rows.
     Console Con;
+    // Where the bookmarks are read and kept.
+    const FileSystem& Files;
     const std::string& HostPath;
     std::string_view ShownName;
     ViewState State;

@@ -26,10 +26,12 @@ struct ViewerInTmux : ::testing::Test {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
         c.Write("notes.txt", NumberedLines(60) + "a Needle in the text\n" + NumberedLines(40));
     }
+    // Every run of a test shares one state directory, as one user's runs do.
+    Drive state{"S"};
     void Start(const std::vector<std::string>& args) {
         std::vector<std::string> command{TROV_PATH};
         command.insert(command.end(), args.begin(), args.end());
-        TmuxOptions options{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()};
+        TmuxOptions options{25, 80, {"TROV_DRIVES=C=" + c.Root(), "XDG_STATE_HOME=" + state.Root()}, c.Root()};
         tmux = std::make_unique<TmuxSession>(command, options);
         ASSERT_TRUE(tmux->Started());
     }
@@ -78,22 +80,32 @@ TEST_F(ViewerInTmux, EnterOnTheFileListViewsAndEscReturns) {
     EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 
-TEST_F(ViewerInTmux, BookmarkIsKeptInTheFileForTheNextViewing) {
-    c.Write("marked.txt", "     \n" + NumberedLines(100));
-    Start({"marked.txt"});
-    ASSERT_TRUE(tmux->WaitFor(Commands)) << tmux->Text();
+// Viewing never changes the file: the bookmark is kept in the state
+// directory, and digits at the start of the file are only data.
+TEST_F(ViewerInTmux, BookmarkIsKeptApartForTheNextViewing) {
+    std::string content = "10000,20000\n" + NumberedLines(100);
+    c.Write("numbers.csv", content);
+    Start({});
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKeys({"Down", "Enter"}));
+    ASSERT_TRUE(tmux->WaitFor("numbers.csv" + Commands)) << tmux->Text();
+    EXPECT_EQ(Line(1), "10000,20000");
     ASSERT_TRUE(tmux->SendKey("PageDown"));
     EXPECT_TRUE(TopLineIs("line 24")) << tmux->Text();
     ASSERT_TRUE(tmux->SendKey("b"));
+    ASSERT_TRUE(tmux->WaitFor("directory of c:")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Escape"));
     EXPECT_EQ(tmux->WaitForExit(), 0);
-    EXPECT_EQ(c.Read("marked.txt").substr(0, 6), "24   \n");
+    EXPECT_EQ(c.Read("numbers.csv"), content);
+    EXPECT_TRUE(state.Exists("trov/bookmarks"));
 
-    Start({"marked.txt"});
+    Start({"numbers.csv"});
     ASSERT_TRUE(tmux->WaitFor(" go to bookmark, (y/n)")) << tmux->Text();
     ASSERT_TRUE(tmux->SendKey("y"));
     EXPECT_TRUE(TopLineIs("line 24")) << tmux->Text();
     ASSERT_TRUE(tmux->SendKey("Escape"));
     EXPECT_EQ(tmux->WaitForExit(), 0);
+    EXPECT_EQ(c.Read("numbers.csv"), content);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(ViewerTest, DrawsEverythingInItsOwnColourAndLayout) {
     Console tallCon(tall, keys);
     drive.Write("f.txt", Lines(1, 100));
     keys.Type(Key::Esc);
-    ViewFile(tallCon, drive.Path("f.txt"), "F.TXT", 0x07, true);
+    ViewFile(tallCon, files, drive.Path("f.txt"), "F.TXT", 0x07, true);
     EXPECT_EQ(tall.RowText(49), Padded("line 49"));
     EXPECT_EQ(tall.RowText(50), Padded("F.TXT" + HelpTail));
     EXPECT_EQ(tall.At(50, 1).Attr, 0x07);
@@ -158,8 +158,9 @@ TEST_F(ViewerTest, VanishedFileEndsTheSearchAndTheViewer) {
 }
 
 TEST_F(ViewerTest, FileGoneBeforeItOpensReturnsWithoutWaiting) {
-    drive.Write("f.txt", "39   \n" + Lines(2, 100));
+    drive.Write("f.txt", Lines(1, 100));
     std::string path = drive.Path("f.txt");
+    ASSERT_EQ(StoreBookmark(files, path, 39), 0);
     keys.Trigger = 'y';
     keys.Action = [path] { ::unlink(path.c_str()); };
     Type({'y', 'z'});

@@ -78,9 +78,9 @@ TEST(ViewLargeFile, EndAndLongJumpsShowWhatTheModelShows) {
 }
 
 // Lines of 400 bytes, so that a five-digit bookmark lies far into the file.
-std::string BookmarkedText(const std::string& field, int lines) {
-    std::string text = field + "\r\n";
-    for (int i = 2; i <= lines; ++i) {
+std::string LongLines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) {
         std::string line = "line " + std::to_string(i) + " ";
         text += line + std::string(400 - line.size(), '.') + (i % 2 == 0 ? "\n" : "\r\n");
     }
@@ -93,7 +93,8 @@ std::string RowOf(int line) {
 }
 
 TEST_F(ViewerTest, GoingToAFarBookmarkInALargeFile) {
-    drive.Write("f.txt", BookmarkedText("99990", 100100));
+    drive.Write("f.txt", LongLines(100100));
+    ASSERT_EQ(StoreBookmark(files, drive.Path("f.txt"), 99990), 0);
     Type({'y', 'l', Key::End, 'l', 'g', 'l', Key::Esc});
     View();
     EXPECT_TRUE(Shown(" go to bookmark, (y/n)"));
@@ -103,7 +104,8 @@ TEST_F(ViewerTest, GoingToAFarBookmarkInALargeFile) {
 }
 
 TEST_F(ViewerTest, GoingBackToANearBookmarkFromTheEndOfALargeFile) {
-    drive.Write("f.txt", BookmarkedText("1000 ", 100100));
+    drive.Write("f.txt", LongLines(100100));
+    ASSERT_EQ(StoreBookmark(files, drive.Path("f.txt"), 1000), 0);
     Type({'n', Key::End, 'l', 'g', 'l', Key::Esc});
     View();
     EXPECT_TRUE(Shown("line:  100078"));

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "../support/drive.h"
+#include "../support/state_home.h"
+#include "platform/file_system.h"
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 #include "platform/scripted_keyboard.h"
+#include "viewer/bookmark_store.h"
 #include "viewer/view_file.h"
 
 // Scripted keys that can do something to the world as one key arrives.
@@ -51,14 +54,16 @@ protected:
     }
     void View(const std::string& name = "f.txt", bool fifty = false) {
         log.clear();
-        ViewFile(con, drive.Path(name), name, 0x1F, fifty);
+        ViewFile(con, files, drive.Path(name), name, 0x1F, fifty);
     }
     bool Shown(const std::string& text) const {
         return std::find(log.begin(), log.end(), text) != log.end();
     }
     std::string Row(int row) const { return screen.RowText(row); }
 
+    StateHome state;
     Drive drive;
+    FileSystem files{{{'C', drive.Root()}}, drive.Root()};
     MemoryScreen screen{25, 80};
     ActingKeyboard keys;
     Console con;
