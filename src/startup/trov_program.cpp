@@ -1,6 +1,5 @@
 #include "startup/trov_program.h"
 
-#include <optional>
 #include <string>
 
 #include "filelist/read_directory.h"
@@ -9,6 +8,7 @@
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
 #include "startup/command_loop.h"
+#include "startup/named_file.h"
 #include "tree/config_file.h"
 #include "viewer/view_file.h"
 
@@ -41,25 +41,6 @@ void ExitPath(Trov& app) {
     ClearStatus(app.Con);
     PlaceCursor(app.Con, app.ScreenRows(), 1);
     ShowCursor(app.Con);
-}
-
-bool IsFile(const FileSystem& files, const std::string& hostPath) {
-    return files.Exists(hostPath) && !files.IsDirectory(hostPath);
-}
-
-// The host path of the file a command-line word names, found as every typed
-// path is: either separator, a drive letter, each name exactly or in any case.
-// The word is already host text, so it skips the code page conversion that
-// answers typed into the program get. A word that begins with '/' is looked
-// up only as a host path, so a switch never turns into a file of the root.
-// Empty when the word names no file.
-std::string NamedFile(const FileSystem& files, const std::string& word) {
-    if (word.empty()) return {};
-    if (word.front() != '/') {
-        std::optional<std::string> host = files.Resolve(word);
-        if (host && IsFile(files, *host)) return *host;
-    }
-    return IsFile(files, word) ? word : std::string();
 }
 
 // A name that leads to no file still goes to the viewer, which shows nothing.
