@@ -71,7 +71,9 @@ int RunFileManager(const std::string& commandTail) {
     if (std::string why = WhyNotViewable(files, commandTail); !why.empty()) return CannotStart(why);
     int status = 0;
     try {
-        TerminalScreen screen;
+        TerminalOptions options;
+        options.NoColour = NoColourWanted();
+        TerminalScreen screen(options);
         if (!screen.Ready()) return CannotStart("this terminal cannot be used (is TERM set?)");
         TerminalKeyboard keys(screen);
         CommandShell shell(screen, ShellSettings::FromEnvironment());

@@ -23,6 +23,8 @@ void ChooseLayout(Trov& app) {
     app.Con.FiftyLineMode = app.Io.Display.Rows() == Layout::FiftyLineRows && !app.HasSwitch("/V");
 }
 
+// NO_COLOR takes the monochrome attributes too: a screen without colours
+// shows them as plain text, bold and reverse video.
 void ChooseColours(Trov& app, bool noColour) {
     bool mono = app.HasSwitch("/B") || noColour;
     app.Con.NormalColour = mono ? 0x07 : 0x1F;
