@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_screen.h"
@@ -66,7 +67,8 @@ int CannotStart(const std::string& why) {
 
 int RunFileManager(const std::string& commandTail) {
     std::string lastDirectoryFile = LastDirectoryFile();
-    FileSystem files = FileSystem::FromEnvironment();
+    std::vector<std::string> driveNotes;
+    FileSystem files = FileSystem::FromEnvironment(&driveNotes);
     // Told before the screen is taken, so the shell's screen stays as it was.
     if (std::string why = WhyNotViewable(files, commandTail); !why.empty()) return CannotStart(why);
     int status = 0;
@@ -79,7 +81,7 @@ int RunFileManager(const std::string& commandTail) {
         CommandShell shell(screen, ShellSettings::FromEnvironment());
         Platform io{screen, keys, files, shell};
         Trov app(io);
-        RunTrov(app, commandTail, NoColourWanted());
+        RunTrov(app, commandTail, NoColourWanted(), driveNotes);
     } catch (const std::exception& failure) {
         // The screen's destructor has given the terminal back by now.
         status = CannotStart(failure.what());

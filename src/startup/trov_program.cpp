@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filelist/read_directory.h"
+#include "platform/cp437.h"
 #include "platform/drive_map.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
@@ -19,6 +20,8 @@ constexpr std::string_view BannerLines[] = {
     "Copyright (c) 2026 the TROV developers; free to use and share",
 };
 
+constexpr std::string_view AnyKey = " - any key -";
+
 void ChooseLayout(Trov& app) {
     app.Con.FiftyLineMode = app.Io.Display.Rows() == Layout::FiftyLineRows && !app.HasSwitch("/V");
 }
@@ -29,6 +32,21 @@ void ChooseColours(Trov& app, bool noColour) {
     bool mono = app.HasSwitch("/B") || noColour;
     app.Con.NormalColour = mono ? 0x07 : 0x1F;
     app.Con.HilightColour = mono ? 0x0F : 0x1E;
+}
+
+// Each note stays on the StatusLine of a blank screen until a key, which does
+// nothing else: the first screen would cover what went to standard error.
+// Keys typed before the note was shown do not count.
+void TellStartNotes(Trov& app, const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    ClearWorkArea(app.Con);
+    for (const std::string& note : notes) {
+        std::string text = Cp437::FromUtf8(note).substr(0, Layout::ScreenColumns - AnyKey.size());
+        ShowStatus(app.Con, text + std::string(AnyKey));
+        app.Con.Keys.DiscardWaiting();
+        app.Io.Display.Flush();
+        WaitKey(app.Con);
+    }
 }
 
 void ExitPath(Trov& app) {
@@ -63,7 +81,8 @@ void RunFileManager(Trov& app) {
 
 }  // namespace
 
-void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
+void RunTrov(Trov& app, std::string_view commandTail, bool noColour,
+             const std::vector<std::string>& startNotes) {
     Platform& io = app.Io;
     CommandLine line = ParseCommandLine(
         commandTail, [&io](const std::string& word) { return !NamedFile(io.Files, word).empty(); });
@@ -72,6 +91,7 @@ void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
     ChooseLayout(app);
     ChooseColours(app, noColour);
     app.Loop.HomeDir = std::string(1, io.Files.CurrentDrive()) + ":" + io.Files.CurrentDirectory();
+    TellStartNotes(app, startNotes);
     if (app.Loop.FileArg.empty()) RunFileManager(app);
     else ViewNamedFile(app);
     ExitPath(app);
