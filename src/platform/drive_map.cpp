@@ -88,16 +88,20 @@ std::vector<DriveRoot> ParseDriveMap(std::string_view text, std::vector<std::str
     return drives;
 }
 
-FileSystem FileSystem::FromEnvironment() {
+FileSystem FileSystem::FromEnvironment(std::vector<std::string>* notes) {
     std::vector<DriveRoot> drives;
     const char* map = std::getenv("TROV_DRIVES");
     if (map != nullptr && map[0] != '\0') {
         std::vector<std::string> rejected;
         drives = ParseDriveMap(map, rejected);
-        for (const auto& why : rejected)
+        for (const auto& why : rejected) {
             std::fprintf(stderr, "trov: TROV_DRIVES entry %s; it is ignored\n", why.c_str());
-        if (drives.empty())
+            if (notes != nullptr) notes->push_back("TROV_DRIVES: " + why);
+        }
+        if (drives.empty()) {
             std::fprintf(stderr, "trov: TROV_DRIVES maps no drive; using C=$HOME;Z=/\n");
+            if (notes != nullptr) notes->push_back("TROV_DRIVES maps no drive; using C=$HOME;Z=/");
+        }
     }
     if (drives.empty()) drives = DefaultDrives();
     FileSystem files(std::move(drives), WorkingDirectory());

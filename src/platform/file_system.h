@@ -68,8 +68,9 @@ public:
     // `startDir` (a host path) decides the current drive and its directory.
     FileSystem(std::vector<DriveRoot> drives, const std::string& startDir);
     // TROV_DRIVES (default C=$HOME;Z=/) and the working directory; bad map
-    // entries are reported once on standard error.
-    static FileSystem FromEnvironment();
+    // entries are reported once on standard error, and in `notes`, one short
+    // line each, when given.
+    static FileSystem FromEnvironment(std::vector<std::string>* notes = nullptr);
 
     const std::vector<DriveRoot>& Drives() const;
     bool HasDrive(char letter) const;

@@ -19,6 +19,11 @@ namespace {
 // PC colour numbers in the order of the terminal's colours.
 constexpr short PcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The PC's sixteen colours as RGB values, for terminals that take those.
+constexpr int PcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int DirectColours = 1 << 24;
 constexpr int MinRows = 25;
 constexpr int MinColumns = 80;
 // DECSCUSR shapes: a blinking underline as on the PC, a blinking block for the other.
@@ -163,19 +168,28 @@ void TerminalScreen::StayOnTheShellScreen() {
     }
 }
 
+// Without colours (none on the terminal, or none wanted) the cells are drawn
+// in the terminal's own colours with bold and reverse video.
 void TerminalScreen::SetUpColours() {
-    if (!has_colors() || start_color() == ERR) return;
+    if (options_.NoColour || !has_colors() || start_color() == ERR) return;
     colours_ = true;
     sixteenColours_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    directColour_ = COLORS >= DirectColours;
     int foregrounds = sixteenColours_ ? 16 : 8;
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < foregrounds; ++fg) {
             int pair = PairFor(static_cast<std::uint8_t>(bg << 4 | fg));
-            short colour = static_cast<short>(PcToTerminal[fg & 7] + (fg & 8));
             if (pair > 0 && pair < COLOR_PAIRS)
-                init_pair(static_cast<short>(pair), colour, PcToTerminal[bg]);
+                init_extended_pair(pair, TerminalColour(fg), TerminalColour(bg));
         }
     }
+}
+
+// A terminal that takes RGB values reads a number below 8 as one of its own
+// eight colours, so black, 0, stays the terminal's own black.
+int TerminalScreen::TerminalColour(int pcColour) const {
+    if (directColour_) return PcRgb[pcColour];
+    return PcToTerminal[pcColour & 7] + (pcColour & 8);
 }
 
 // Pairs 1..128 with sixteen colours; with eight, bright is bold and black on

@@ -15,6 +15,8 @@ struct TerminalOptions {
     int InputFd = 0;
     int OutputFd = 1;
     std::string Type;  // terminfo name; empty for $TERM
+    // No colour at all, only bold and reverse video, as NO_COLOR asks.
+    bool NoColour = false;
 };
 
 // The screen grid shown on a real terminal through ncursesw, on the shell's own
@@ -55,6 +57,7 @@ private:
     void WriteOut(std::string_view bytes) const;
     std::string LeaveBytes() const;
     int PairFor(std::uint8_t attr) const;
+    int TerminalColour(int pcColour) const;
 
     TerminalOptions options_;
     TerminalGuard guard_;
@@ -67,6 +70,7 @@ private:
     bool suspended_ = false;
     bool takeBackPending_ = false;
     bool sixteenColours_ = false;
+    bool directColour_ = false;  // colour numbers are RGB values
     bool colours_ = false;
     // The cursor look last sent; unknown after a start or a resume.
     bool lookKnown_ = false;

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_screen.h"
 #include "startup/last_directory.h"
+#include "startup/named_file.h"
 #include "startup/tool_options.h"
 #include "startup/trov_program.h"
 
@@ -57,26 +59,36 @@ void TellLastDirectoryFailure(const std::string& target, int error) {
                      std::strerror(error));
 }
 
+// One line on standard error, and the status a program that did not start ends with.
+int CannotStart(const std::string& why) {
+    std::fprintf(stderr, "trov: %s\n", why.c_str());
+    return 1;
+}
+
 int RunFileManager(const std::string& commandTail) {
     std::string lastDirectoryFile = LastDirectoryFile();
-    FileSystem files = FileSystem::FromEnvironment();
+    std::vector<std::string> driveNotes;
+    FileSystem files = FileSystem::FromEnvironment(&driveNotes);
+    // Told before the screen is taken, so the shell's screen stays as it was.
+    if (std::string why = WhyNotViewable(files, commandTail); !why.empty()) return CannotStart(why);
+    int status = 0;
     try {
-        TerminalScreen screen;
-        if (!screen.Ready()) {
-            std::fprintf(stderr, "trov: this terminal cannot be used (is TERM set?)\n");
-            return 0;
-        }
+        TerminalOptions options;
+        options.NoColour = NoColourWanted();
+        TerminalScreen screen(options);
+        if (!screen.Ready()) return CannotStart("this terminal cannot be used (is TERM set?)");
         TerminalKeyboard keys(screen);
         CommandShell shell(screen, ShellSettings::FromEnvironment());
         Platform io{screen, keys, files, shell};
         Trov app(io);
-        RunTrov(app, commandTail, NoColourWanted());
-    } catch (const std::exception&) {
+        RunTrov(app, commandTail, NoColourWanted(), driveNotes);
+    } catch (const std::exception& failure) {
         // The screen's destructor has given the terminal back by now.
+        status = CannotStart(failure.what());
     }
     if (!lastDirectoryFile.empty())
         TellLastDirectoryFailure(lastDirectoryFile, WriteLastDirectory(files, lastDirectoryFile));
-    return 0;
+    return status;
 }
 
 }  // namespace

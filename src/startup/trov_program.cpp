@@ -1,14 +1,15 @@
 #include "startup/trov_program.h"
 
-#include <optional>
 #include <string>
 
 #include "filelist/read_directory.h"
+#include "platform/cp437.h"
 #include "platform/drive_map.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
 #include "startup/command_loop.h"
+#include "startup/named_file.h"
 #include "tree/config_file.h"
 #include "viewer/view_file.h"
 
@@ -19,14 +20,33 @@ constexpr std::string_view BannerLines[] = {
     "Copyright (c) 2026 the TROV developers; free to use and share",
 };
 
+constexpr std::string_view AnyKey = " - any key -";
+
 void ChooseLayout(Trov& app) {
     app.Con.FiftyLineMode = app.Io.Display.Rows() == Layout::FiftyLineRows && !app.HasSwitch("/V");
 }
 
+// NO_COLOR takes the monochrome attributes too: a screen without colours
+// shows them as plain text, bold and reverse video.
 void ChooseColours(Trov& app, bool noColour) {
     bool mono = app.HasSwitch("/B") || noColour;
     app.Con.NormalColour = mono ? 0x07 : 0x1F;
     app.Con.HilightColour = mono ? 0x0F : 0x1E;
+}
+
+// Each note stays on the StatusLine of a blank screen until a key, which does
+// nothing else: the first screen would cover what went to standard error.
+// Keys typed before the note was shown do not count.
+void TellStartNotes(Trov& app, const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    ClearWorkArea(app.Con);
+    for (const std::string& note : notes) {
+        std::string text = Cp437::FromUtf8(note).substr(0, Layout::ScreenColumns - AnyKey.size());
+        ShowStatus(app.Con, text + std::string(AnyKey));
+        app.Con.Keys.DiscardWaiting();
+        app.Io.Display.Flush();
+        WaitKey(app.Con);
+    }
 }
 
 void ExitPath(Trov& app) {
@@ -41,25 +61,6 @@ void ExitPath(Trov& app) {
     ClearStatus(app.Con);
     PlaceCursor(app.Con, app.ScreenRows(), 1);
     ShowCursor(app.Con);
-}
-
-bool IsFile(const FileSystem& files, const std::string& hostPath) {
-    return files.Exists(hostPath) && !files.IsDirectory(hostPath);
-}
-
-// The host path of the file a command-line word names, found as every typed
-// path is: either separator, a drive letter, each name exactly or in any case.
-// The word is already host text, so it skips the code page conversion that
-// answers typed into the program get. A word that begins with '/' is looked
-// up only as a host path, so a switch never turns into a file of the root.
-// Empty when the word names no file.
-std::string NamedFile(const FileSystem& files, const std::string& word) {
-    if (word.empty()) return {};
-    if (word.front() != '/') {
-        std::optional<std::string> host = files.Resolve(word);
-        if (host && IsFile(files, *host)) return *host;
-    }
-    return IsFile(files, word) ? word : std::string();
 }
 
 // A name that leads to no file still goes to the viewer, which shows nothing.
@@ -80,7 +81,8 @@ void RunFileManager(Trov& app) {
 
 }  // namespace
 
-void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
+void RunTrov(Trov& app, std::string_view commandTail, bool noColour,
+             const std::vector<std::string>& startNotes) {
     Platform& io = app.Io;
     CommandLine line = ParseCommandLine(
         commandTail, [&io](const std::string& word) { return !NamedFile(io.Files, word).empty(); });
@@ -89,6 +91,7 @@ void RunTrov(Trov& app, std::string_view commandTail, bool noColour) {
     ChooseLayout(app);
     ChooseColours(app, noColour);
     app.Loop.HomeDir = std::string(1, io.Files.CurrentDrive()) + ":" + io.Files.CurrentDirectory();
+    TellStartNotes(app, startNotes);
     if (app.Loop.FileArg.empty()) RunFileManager(app);
     else ViewNamedFile(app);
     ExitPath(app);

@@ -88,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, DelayMarkers, testing::ValuesIn(WaysOut),
                          });
 
 // A terminal that cannot place the cursor or clear the screen gets the one line
-// an unknown terminal gets, and trov ends at once.
+// an unknown terminal gets, and trov ends at once with status 1.
 TEST_F(TerminalTypeInTmux, OneThatCannotShowAFullScreenIsRefused) {
     std::string terminfo = CompiledLackingTypes();
     ASSERT_FALSE(terminfo.empty()) << "tic could not compile the test's terminal types";
     for (const char* type : {"no-such-terminal-type", "dumb", "trov-nocup", "trov-noclear"}) {
         SCOPED_TRACE(type);
         Start({TROV_PATH}, {"TERMINFO=" + terminfo, std::string("TERM=") + type});
-        EXPECT_EQ(tmux->WaitForExit(), 0) << tmux->Text();
+        EXPECT_EQ(tmux->WaitForExit(), 1) << tmux->Text();
         EXPECT_EQ(tmux->Lines().at(0), CannotBeUsed) << tmux->Text();
         EXPECT_EQ(tmux->Text().find("readme"), std::string::npos) << tmux->Text();
     }

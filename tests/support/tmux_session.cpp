@@ -193,6 +193,10 @@ std::string TmuxSession::LineWithColours(int row) const {
     return text;
 }
 
+bool TmuxSession::RecordOutput(const std::string& file) {
+    return Tmux({"pipe-pane", "-O", "exec cat >>'" + file + "'"});
+}
+
 std::string TmuxSession::Format(const std::string& format) const {
     std::string text;
     Tmux({"display-message", "-p", format}, &text);

@@ -54,6 +54,9 @@ public:
     // One row (from 1) with its colours; it starts from plain attributes, so
     // every colour of the row is spelled out in it.
     std::string LineWithColours(int row) const;
+    // From now on every byte the program sends to the pane is added to `file`
+    // too, as the terminal got it.
+    bool RecordOutput(const std::string& file);
     // A tmux format evaluated for the pane ("#{alternate_on}", "#{cursor_x}").
     std::string Format(const std::string& format) const;
 
