@@ -43,11 +43,17 @@ bool WorkListFree(Trov& app) {
 
 std::string HighlightedWord(const Trov& app) { return ShellQuoted(app.List.CurrentRealName); }
 
+// The archivers take "/dvd" for options, as DOS programs do; a path right
+// below the host root says "/./dvd" instead.
+std::string NoSlashOptions(const std::string& host) {
+    return host.size() > 1 && host.rfind('/') == 0 ? "/." + host : host;
+}
+
 // A typed place as one word of the command line, by its host path, so the
 // shell takes neither its backslashes nor its blanks; empty stays empty.
 std::optional<std::string> PlaceWord(Trov& app, const std::string& typed) {
     if (typed.empty()) return typed;
-    if (auto host = TypedHostPath(app.Io.Files, typed)) return ShellQuoted(*host);
+    if (auto host = TypedHostPath(app.Io.Files, typed)) return ShellQuoted(NoSlashOptions(*host));
     ShowStatus(app.Con, "path not found: " + typed);
     BriefPause(app.Con);
     return std::nullopt;

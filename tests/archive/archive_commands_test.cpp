@@ -127,6 +127,20 @@ TEST(UnzipCommand, AnEmptyTargetLeavesATrailingBlank) {
     EXPECT_TRUE(s.StatusShown("unzipping: arch.zip"));
 }
 
+// The target by its host path, quoted; right below the host root it cannot
+// pass for the archiver's slash options.
+TEST(UnzipCommand, TheTargetIsHandedOnByItsHostPath) {
+    Drive c;
+    c.Write("arch.zip", "");
+    c.MakeDir("Dst");
+    Session s(c, Keys({"u", "c:\\dst\\new dir", Key::Enter, "u", "z:\\dvd", Key::Enter, Key::Esc}));
+    s.Files = FileSystem({{'C', c.Root()}, {'Z', "/"}}, c.Root());
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("bin/lines"),
+              "PKUNZIP arch.zip '" + c.Path("Dst/new dir") + "'\nPKUNZIP arch.zip /./dvd\n");
+}
+
 TEST(ViewArchiveCommand, ShowsTheListingAndRemovesTheWorkList) {
     Drive c;
     c.Write("arch.zip", "");
