@@ -1,6 +1,7 @@
 #include "archive/archive_commands.h"
 
 #include "archive/file_name.h"
+#include "archive/typed_path.h"
 #include "archive/work_list.h"
 #include "filelist/read_directory.h"
 #include "platform/cp437.h"
@@ -42,13 +43,29 @@ bool WorkListFree(Trov& app) {
 
 std::string HighlightedWord(const Trov& app) { return ShellQuoted(app.List.CurrentRealName); }
 
+// The archivers take "/dvd" for options, as DOS programs do; a path right
+// below the host root says "/./dvd" instead.
+std::string NoSlashOptions(const std::string& host) {
+    return host.size() > 1 && host.rfind('/') == 0 ? "/." + host : host;
+}
+
+// A typed place as one word of the command line, by its host path, so the
+// shell takes neither its backslashes nor its blanks; empty stays empty.
+std::optional<std::string> PlaceWord(Trov& app, const std::string& typed) {
+    if (typed.empty()) return typed;
+    if (auto host = TypedHostPath(app.Io.Files, typed)) return ShellQuoted(NoSlashOptions(*host));
+    ShowStatus(app.Con, "path not found: " + typed);
+    BriefPause(app.Con);
+    return std::nullopt;
+}
+
 void RunZip(Trov& app, const std::string& options, const std::string& archive) {
     int left = 0;
     std::string lines = TaggedNameLines(app, left);
     if (!CreateWorkList(app, lines)) return;
     ClearScreen(app.Con);
-    app.Io.Shell.RunShell("PKZIP " + Cp437::ToUtf8(options) + " " + Cp437::ToUtf8(archive) + " @" +
-                          WorkListName);
+    app.Io.Shell.RunShell("PKZIP " + Cp437::ToUtf8(options) + " " + archive + " @" + WorkListName);
+    AnyKeyWhenFailed(app.Con, app.Io.Shell.LastStatus());
     DeleteWorkList(app);
     ClearWorkArea(app.Con);
     if (left == 0) return;
@@ -65,16 +82,19 @@ void ZipTagged(Trov& app) {
     ShowStatus(app.Con, "zipping " + archive + "...");
     HideCursor(app.Con);
     if (exitKey == 27 || !WorkListFree(app)) return;
-    RunZip(app, options, archive);
+    if (std::optional<std::string> word = PlaceWord(app, archive)) RunZip(app, options, *word);
 }
 
 void UnzipHighlighted(Trov& app) {
     std::string target(FieldWidth, ' ');
     if (AskField(app, "unzip to: ", target, 11) == 27) return;
+    std::optional<std::string> word = PlaceWord(app, target);
+    if (!word) return;
     ShowStatus(app.Con, "unzipping: " + app.List.CurrentFile);
     HideCursor(app.Con);
     ClearScreen(app.Con);
-    app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " " + Cp437::ToUtf8(target));
+    app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " " + *word);
+    AnyKeyWhenFailed(app.Con, app.Io.Shell.LastStatus());
     ClearWorkArea(app.Con);
 }
 
@@ -84,6 +104,7 @@ void ViewArchive(Trov& app) {
     ShowStatus(app.Con, "viewing archive...");
     if (!WorkListFree(app) || !CreateWorkList(app, "")) return ReadDirectory(app);
     app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " /V > " + WorkListName);
+    AnyKeyWhenFailed(app.Con, app.Io.Shell.LastStatus());
     ViewFile(app.Con, app.Io.Files, app.Io.Files.InCurrentDirectory(WorkListName),
              Cp437::Lower(WorkListName), app.Con.NormalColour, app.Con.FiftyLineMode);
     ClearWorkArea(app.Con);

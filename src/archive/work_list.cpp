@@ -10,12 +10,16 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-// The 12-character field, when typing it would find this very file.
+// The 12-character field, when the archiver would find this very file by
+// it: it takes a line whole when a file of that name exists, else trimmed.
 bool FieldLeadsBack(const Trov& app, const FileEntry& entry, std::string_view field) {
     std::string typed(field.substr(0, field.find_last_not_of(' ') + 1));
-    if (!IsAscii(typed)) return false;
+    if (!IsAscii(field)) return false;
+    std::string self = app.Io.Files.InCurrentDirectory(entry.RealName);
+    std::string whole = app.Io.Files.InCurrentDirectory(field);
+    if (app.Io.Files.Exists(whole)) return whole == self;
     std::optional<std::string> found = app.Io.Files.Resolve(typed);
-    return found && *found == app.Io.Files.InCurrentDirectory(entry.RealName);
+    return found && *found == self;
 }
 }  // namespace
 

@@ -44,6 +44,7 @@ void EditFile(Trov& app) {
     }
     ShowStatus(app.Con, "editing: " + shown + "...");
     app.Io.Shell.RunShell(EditCommandLine(app));
+    AnyKeyWhenFailed(app.Con, app.Io.Shell.LastStatus());
     ClearWorkArea(app.Con);
     ReadDirectory(app);
     ShowCursor(app.Con);

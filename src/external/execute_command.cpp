@@ -24,10 +24,7 @@ void ExecuteFile(Trov& app) {
     ShowStatus(app.Con, "executing " + app.List.CurrentFile + "...");
     ClearScreen(app.Con);
     app.Io.Shell.RunShell(ExecuteCommandLine(app, executable));
-    PrintLine(app.Con, "");
-    PrintLine(app.Con, " - any key -");
-    WaitKey(app.Con);
-    app.Con.Display.Resume();
+    AnyKeyPrompt(app.Con);
     ClearWorkArea(app.Con);
     ReadDirectory(app);
 }

@@ -53,6 +53,17 @@ void ClearScreen(Console& con) {
 
 void PrintLine(Console& con, std::string_view text) { con.Display.PrintLine(text); }
 
+void AnyKeyPrompt(Console& con) {
+    PrintLine(con, "");
+    PrintLine(con, " - any key -");
+    WaitKey(con);
+    con.Display.Resume();
+}
+
+void AnyKeyWhenFailed(Console& con, int status) {
+    if (status != 0) AnyKeyPrompt(con);
+}
+
 void HideCursor(Console& con) { con.Display.SetCursorVisible(false); }
 
 void ShowCursor(Console& con) { con.Display.SetCursorVisible(true); }

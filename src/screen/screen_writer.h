@@ -24,6 +24,12 @@ int WaitKey(Console& con);
 void BriefPause(Console& con);
 void ClearScreen(Console& con);
 void PrintLine(Console& con, std::string_view text);
+// Below an outside program's output, an empty line and " - any key -"; the
+// output stays until a key is pressed, and that key is no command.
+void AnyKeyPrompt(Console& con);
+// AnyKeyPrompt after a program that failed (a status other than 0), so
+// that what it said about the failure can be read.
+void AnyKeyWhenFailed(Console& con, int status);
 void HideCursor(Console& con);
 void ShowCursor(Console& con);
 void PlaceCursor(Console& con, int row, int column);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/file_name.h"
+#include "archive/typed_path.h"
 #include "platform/key_codes.h"
 #include "session.h"
 
@@ -49,9 +50,11 @@ TEST(ZipCommand, OffersTheHighlightedArchivesNameOnly) {
     }
 }
 
-TEST(ZipCommand, WritesTheListAndTheCommandLineAsTyped) {
-    for (auto [options, line] : {std::pair{"-a", "PKZIP -a arch @PKTMP.LST"},
-                                 std::pair{"", "PKZIP  arch @PKTMP.LST"}}) {
+// The options as typed; the archive by its host path, found as copy and move
+// find their target.
+TEST(ZipCommand, WritesTheListAndTheCommandLine) {
+    for (auto [options, line] : {std::pair{"-a", "PKZIP -a {}/arch @PKTMP.LST"},
+                                 std::pair{"", "PKZIP  {}/arch @PKTMP.LST"}}) {
         Drive c;
         c.Write("A.TXT", "");
         c.Write("B.TXT", "");
@@ -59,7 +62,9 @@ TEST(ZipCommand, WritesTheListAndTheCommandLineAsTyped) {
         Session s(c, Keys({" ", " ", "z", "arch", Key::Enter, options, Key::Enter, Key::Esc}));
         RecordingArchivers(s, c);
         s.Run();
-        EXPECT_EQ(c.Read("bin/lines"), std::string(line) + "\n");
+        std::string expected = line;
+        expected.replace(expected.find("{}"), 2, c.Root());
+        EXPECT_EQ(c.Read("bin/lines"), expected + "\n");
         EXPECT_EQ(c.Read("bin/list"), "a.txt       \r\nb.txt       \r\n");
         EXPECT_FALSE(c.Exists("PKTMP.LST"));
         EXPECT_TRUE(s.StatusShown("zipping arch..."));
@@ -118,8 +123,22 @@ TEST(UnzipCommand, AnEmptyTargetLeavesATrailingBlank) {
     Session s(c, Keys({"u", Key::Enter, Key::Down, "u", "out", Key::Enter, Key::Esc}));
     RecordingArchivers(s, c);
     s.Run();
-    EXPECT_EQ(c.Read("bin/lines"), "PKUNZIP arch.zip \nPKUNZIP 'it'\\''s.zip' out\n");
+    EXPECT_EQ(c.Read("bin/lines"), "PKUNZIP arch.zip \nPKUNZIP 'it'\\''s.zip' " + c.Path("out") + "\n");
     EXPECT_TRUE(s.StatusShown("unzipping: arch.zip"));
+}
+
+// The target by its host path, quoted; right below the host root it cannot
+// pass for the archiver's slash options.
+TEST(UnzipCommand, TheTargetIsHandedOnByItsHostPath) {
+    Drive c;
+    c.Write("arch.zip", "");
+    c.MakeDir("Dst");
+    Session s(c, Keys({"u", "c:\\dst\\new dir", Key::Enter, "u", "z:\\dvd", Key::Enter, Key::Esc}));
+    s.Files = FileSystem({{'C', c.Root()}, {'Z', "/"}}, c.Root());
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("bin/lines"),
+              "PKUNZIP arch.zip '" + c.Path("Dst/new dir") + "'\nPKUNZIP arch.zip /./dvd\n");
 }
 
 TEST(ViewArchiveCommand, ShowsTheListingAndRemovesTheWorkList) {
@@ -143,5 +162,37 @@ TEST(ViewArchiveCommand, AUsersOwnWorkListSurvives) {
     s.Run();
     EXPECT_EQ(c.Read("PKTMP.LST"), "mine");
     EXPECT_FALSE(c.Exists("bin/lines"));
+}
+}  // namespace
+
+namespace {
+TEST(TypedHostPath, FindsWhatExistsAndKeepsNewDirectoriesAsTyped) {
+    Drive c;
+    c.MakeDir("Dst/Sub");
+    c.MakeDir("work");
+    FileSystem files({{'C', c.Root()}}, c.Path("work"));
+    struct Case {
+        const char* typed;
+        std::optional<std::string> below;  // the host path below the root
+    };
+    const Case cases[] = {
+        {"c:\\dst\\sub", "Dst/Sub"},
+        {"C:/DST/new", "Dst/new"},
+        {"out", "work/out"},
+        {"..\\dst\\", "Dst"},
+        {"c:\\new\\deeper\\t1", "new/deeper/t1"},
+        {"\\new\\deeper\\", "new/deeper"},
+        {"c:\\new\\..\\x", std::nullopt},
+        {"q:\\x", std::nullopt},
+        {"q:", std::nullopt},
+    };
+    for (const Case& k : cases) {
+        std::optional<std::string> host = TypedHostPath(files, k.typed);
+        if (!k.below) {
+            EXPECT_FALSE(host) << k.typed << " gave " << host.value_or("");
+            continue;
+        }
+        EXPECT_EQ(host.value_or("none"), c.Root() + "/" + *k.below) << k.typed;
+    }
 }
 }  // namespace

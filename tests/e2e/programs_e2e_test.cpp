@@ -54,7 +54,7 @@ TEST_F(ProgramsInTmux, ExecutedBatchFileOutputStaysUntilAKey) {
 }
 
 // An editor that dies from a signal, or leaves the terminal in raw mode
-// without echo, leaves TROV working.
+// without echo, leaves TROV working once the failure has been seen.
 TEST_F(ProgramsInTmux, AnEditorKilledBySignalOrLeavingRawModeLeavesTrovWorking) {
     REQUIRE_TMUX();
     c.Write("a.txt", "");
@@ -63,6 +63,8 @@ TEST_F(ProgramsInTmux, AnEditorKilledBySignalOrLeavingRawModeLeavesTrovWorking) 
     ::chmod(c.Path("bin/killed").c_str(), 0755);
     Start({"EDITOR=" + c.Path("bin/killed")});
     ASSERT_TRUE(tmux->SendKey("e"));
+    ASSERT_TRUE(tmux->WaitFor(" - any key -")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("d"));
     ExpectListWorks();
     EXPECT_TRUE(c.Exists("bin/ran")) << "the editor ran through EDIT";
 }
@@ -104,6 +106,61 @@ TEST_F(ProgramsInTmux, ZipListAndUnzipThroughTheCompanions) {
     EXPECT_EQ(c.Read("out/a.txt"), "alpha\n");
     EXPECT_EQ(c.Read("out/b.txt"), "beta\n");
     ASSERT_TRUE(tmux->SendKey("Up"));
+    ExpectListWorks();
+}
+
+// DOS paths typed in Z and U reach the archivers whole: the shell takes
+// neither the backslashes nor the drive.
+TEST_F(ProgramsInTmux, TypedDosPathsNameTheArchiveAndTheTarget) {
+    REQUIRE_TMUX();
+    c.Write("a.txt", "alpha\n");
+    c.MakeDir("dst");
+    Start();
+    ASSERT_TRUE(tmux->SendKeys({"Space", "z"}));
+    ASSERT_TRUE(tmux->WaitFor("archive:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type("c:\\DST\\t1"));
+    ASSERT_TRUE(tmux->SendKeys({"Enter", "Enter"}));
+    ASSERT_TRUE(tmux->WaitUntil([this](const std::string&) { return c.Exists("dst/t1.zip"); }))
+        << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_FALSE(c.Exists("dstt1.zip"));
+
+    // Into the current directory, then out of it into a new directory.
+    ASSERT_TRUE(tmux->SendKeys({"Space", "z"}));
+    ASSERT_TRUE(tmux->WaitFor("archive:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type("t0"));
+    ASSERT_TRUE(tmux->SendKeys({"Enter", "Enter"}));
+    ASSERT_TRUE(tmux->WaitFor(" t0.zip")) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKeys({"Down", "u"}));
+    ASSERT_TRUE(tmux->WaitFor("unzip to:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type("c:\\dst3"));
+    ASSERT_TRUE(tmux->SendKey("Enter"));
+    ASSERT_TRUE(tmux->WaitUntil([this](const std::string&) { return c.Exists("dst3/a.txt"); }))
+        << tmux->Text();
+    EXPECT_EQ(c.Read("dst3/a.txt"), "alpha\n");
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_EQ(tmux->Text().find("any key"), std::string::npos) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("Up"));
+    ExpectListWorks();
+}
+
+// What PKUNZIP says about a bad archive stays above " - any key -" until a
+// key is pressed, and that key is no command.
+TEST_F(ProgramsInTmux, AnArchiversFailureStaysUntilAKey) {
+    REQUIRE_TMUX();
+    c.Write("bad.zip", "not an archive\n");
+    c.Write("other.txt", "");
+    Start();
+    ASSERT_TRUE(tmux->SendKey("u"));
+    ASSERT_TRUE(tmux->WaitFor("unzip to:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type("out"));
+    ASSERT_TRUE(tmux->SendKey("Enter"));
+    ASSERT_TRUE(tmux->WaitFor(" - any key -")) << tmux->Text();
+    EXPECT_NE(tmux->Text().find("PKUNZIP: bad.zip"), std::string::npos) << tmux->Text();
+    ASSERT_TRUE(tmux->SendKey("d"));  // taken by the wait, not as the delete command
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    EXPECT_EQ(tmux->Text().find("any key"), std::string::npos) << tmux->Text();
+    EXPECT_TRUE(c.Exists("bad.zip"));
     ExpectListWorks();
 }
 }  // namespace

@@ -16,15 +16,16 @@ namespace {
 // The names of the command line with those of its list files in their place.
 std::string ExpandLists(const TypedNames& names, const std::vector<std::string>& typed,
                         std::vector<std::string>& expanded) {
+    NameExists exists = [&names](std::string_view name) { return names.ExistsAsSpelled(name); };
     for (const std::string& arg : typed) {
-        std::string name(TrimmedName(arg));
+        std::string name(ListedName(arg, exists));
         if (name.empty()) continue;
         if (!name.starts_with('@') || name.size() == 1) {
             expanded.push_back(std::move(name));
             continue;
         }
         auto list = names.HostPathOf(name.substr(1));
-        int error = list ? ReadNameList(*list, expanded) : ENOENT;
+        int error = list ? ReadNameList(*list, exists, expanded) : ENOENT;
         if (error != 0) return "cannot read the list " + name.substr(1) + ": " + std::strerror(error);
     }
     return {};

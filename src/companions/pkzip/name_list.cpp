@@ -10,7 +10,12 @@ std::string_view TrimmedName(std::string_view name) {
     return name;
 }
 
-int ReadNameList(const std::string& hostPath, std::vector<std::string>& names) {
+std::string_view ListedName(std::string_view name, const NameExists& exists) {
+    if (!name.empty() && exists(name)) return name;
+    return TrimmedName(name);
+}
+
+int ReadNameList(const std::string& hostPath, const NameExists& exists, std::vector<std::string>& names) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), std::fclose);
     if (!file) return errno;
     std::string text;
@@ -22,7 +27,9 @@ int ReadNameList(const std::string& hostPath, std::vector<std::string>& names) {
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string_view line = TrimmedName(std::string_view(text).substr(start, end - start));
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = ListedName(line, exists);
         if (!line.empty()) names.emplace_back(line);
         start = end + 1;
     }

@@ -81,6 +81,35 @@ std::optional<std::string> ShownAs(const std::string& path) {
     ::closedir(handle);
     return matches == 1 ? found : std::nullopt;
 }
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The name in `dir` equal to `wanted` ignoring case; of several, the first
+// in byte order, as TROV chooses.
+std::optional<std::string> FoundIgnoringCase(const std::string& dir, std::string_view wanted) {
+    DIR* handle = ::opendir(dir.c_str());
+    if (handle == nullptr) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(handle)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !SameIgnoringCase(name, wanted)) continue;
+        if (!best || name < *best) best = std::string(name);
+    }
+    ::closedir(handle);
+    return best;
+}
+
+// TROV hands on the host path of what the user typed; a new archive's last
+// name does not exist yet, so it cannot be spelled as the host spells it.
+std::optional<std::string> InHostDirectory(const std::string& path) {
+    std::string dir = HostPath::Parent(path);
+    if (!IsDirectory(dir)) return std::nullopt;
+    std::string name = HostPath::LastName(path);
+    return HostPath::Join(dir, FoundIgnoringCase(dir, name).value_or(name));
+}
 }  // namespace
 
 TypedNames::TypedNames() : cwd_(CurrentDirectory()), files_(DrivesAround(cwd_), cwd_) {}
@@ -108,7 +137,13 @@ std::optional<std::string> TypedNames::HostPathOf(std::string_view typed) const 
     if (typed.empty() || typed.find('\0') != std::string_view::npos) return std::nullopt;
     std::string asSpelled = Absolute(typed);
     if (Exists(asSpelled)) return asSpelled;
+    if (typed.starts_with('/'))
+        if (auto inDirectory = InHostDirectory(asSpelled)) return inDirectory;
     auto resolved = files_.Resolve(typed);
     if (!resolved || Exists(*resolved)) return resolved;
     return ShownAs(*resolved).value_or(*resolved);
+}
+
+bool TypedNames::ExistsAsSpelled(std::string_view typed) const {
+    return typed.find('\0') == std::string_view::npos && Exists(Absolute(typed));
 }

@@ -14,11 +14,15 @@ public:
     TypedNames();
 
     // The host path a typed name stands for: the name as the host spells it
-    // when that exists; else component by component, exactly and then in any
-    // case, with either separator and a drive letter; else the one file TROV
-    // shows under that name. A last component that does not exist is kept as
-    // typed; empty when a directory on the way is missing.
+    // when that exists; for a host path whose directory exists as spelled,
+    // its last name in any case or as typed; else component by component,
+    // exactly and then in any case, with either separator and a drive
+    // letter; else the one file TROV shows under that name. A last component
+    // that does not exist is kept as typed; empty when a directory on the
+    // way is missing.
     std::optional<std::string> HostPathOf(std::string_view typed) const;
+    // True when the name, from the working directory, is a file as spelled.
+    bool ExistsAsSpelled(std::string_view typed) const;
     const std::string& WorkingDirectory() const { return cwd_; }
     const FileSystem& Files() const { return files_; }
     // An absolute host path with "." and ".." worked out by name.

@@ -88,6 +88,38 @@ TEST_F(PkzipTest, ListFileNamesArePaddedToTwelveWithCarriageReturns) {
     EXPECT_EQ(Printed("tagged.zip", "Sub/Deep.txt"), "deep");
 }
 
+// A line that names a file as it stands is that file; only a line that
+// names none loses the blanks that pad it.
+TEST_F(PkzipTest, ListLinesNamingAFileAsWrittenKeepTheirBlanks) {
+    const std::pair<const char*, const char*> files[] = {
+        {"note.txt", "plain"}, {"note.txt ", "trailing"}, {" note.txt", "leading"}, {"   ", "blanks"}};
+    for (auto [name, content] : files) c.Write(name, content);
+    for (auto [name, content] : files) {
+        c.Write("PKTMP.LST", std::string(name) + "\r\n");
+        std::filesystem::remove(c.Path("tagged.zip"));
+        ProgramRun run = Pkzip({"tagged", "@PKTMP.LST"});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(Unzip({"-Z1", c.Path("tagged.zip")}).Output, name + std::string("\n")) << "[" << name << "]";
+        EXPECT_EQ(Unzip({"-p", c.Path("tagged.zip")}).Output, content) << "[" << name << "]";
+    }
+}
+
+// A new archive may be named by its host path, the way TROV hands it on;
+// its last name is still found in any case.
+TEST_F(PkzipTest, AnArchiveNamedByItsHostPathIsMadeOrAddedTo) {
+    c.Write("work/a.txt", "a");
+    c.Write("work/b.txt", "b");
+    c.MakeDir("dst");
+    ASSERT_EQ(Pkzip({c.Path("dst/t1"), "a.txt"}, "work").Status, 0);
+    EXPECT_EQ(FilesIn("dst"), Names{"t1.zip"});
+    ASSERT_EQ(Pkzip({c.Path("dst/T1"), "b.txt"}, "work").Status, 0);
+    EXPECT_EQ(FilesIn("dst"), Names{"t1.zip"});
+    EXPECT_EQ(Listed("dst/t1.zip"), (Names{"a.txt", "b.txt"}));
+    ProgramRun missing = Pkzip({c.Path("nowhere/t1"), "a.txt"}, "work");
+    EXPECT_EQ(missing.Status, 1) << missing.Output;
+    EXPECT_FALSE(c.Exists("nowhere"));
+}
+
 TEST_F(PkzipTest, AnArchiveNameWithoutExtensionGetsZip) {
     c.Write("a.txt", "a");
     c.Write("b.txt", "b");
