@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "session.h"
+#include "trusted_config.h"
 
 namespace {
 void MakeExampleTree(Drive& c) {
@@ -202,6 +203,7 @@ TEST(PathCommand, TheEditorSettingsFollowTheDrivesFile) {
     Drive e("E");
     c.Write("a.txt", "");
     d.Write("TROV.CFG", "ded,-d\r\nd:\\                                    \r\n");
+    TrustConfig(d);
     d.Write("d.txt", "");
     e.Write("e.txt", "");
     Session s({&c, &d, &e}, Keys({"p", "d:", Key::Enter, Snap, "p", "e:", Key::Enter, Key::Esc}));
