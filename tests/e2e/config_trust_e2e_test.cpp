@@ -23,12 +23,13 @@ struct TrustInTmux : ::testing::Test {
                                              TmuxOptions{25, 80, env, c.Root()});
         ASSERT_TRUE(tmux->Started());
     }
-    // E on the highlighted file, then back in the list once either command ran.
-    void Edit() {
+    // E on the highlighted file, then back in the list once the command
+    // expected, or the hostile one, left its mark.
+    void Edit(const std::string& mark) {
         ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
         ASSERT_TRUE(tmux->SendKey("e"));
-        ASSERT_TRUE(tmux->WaitUntil([this](const std::string& screen) {
-            bool ran = home.Exists("PWNED") || home.Exists("OWN") || c.Exists("bin/edited");
+        ASSERT_TRUE(tmux->WaitUntil([&](const std::string& screen) {
+            bool ran = home.Exists("PWNED") || home.Exists(mark);
             return ran && screen.find("bytes free") != std::string::npos;
         })) << tmux->Text();
     }
@@ -43,15 +44,15 @@ struct TrustInTmux : ::testing::Test {
 // taken at the next start.
 TEST_F(TrustInTmux, AnEditorLineThatTrovDidNotWriteIsNeverRun) {
     REQUIRE_TMUX();
-    c.WriteScript("bin/editor", "touch \"$(dirname \"$0\")/edited\"\n");
+    c.WriteScript("bin/editor", "touch \"$HOME/edited\"\n");
     c.Write("a.txt", "");
     c.Write("TROV.CFG", "touch ~/PWNED; true,\r\nc:\\                                    \r\n");
     c.SetMode("TROV.CFG", 0644);
     Start();
     ASSERT_TRUE(tmux->WaitFor("trov.cfg not trusted: editor settings ignored")) << tmux->Text();
-    Edit();
+    Edit("edited");
     EXPECT_FALSE(home.Exists("PWNED"));
-    EXPECT_TRUE(c.Exists("bin/edited")) << "the default editor ran instead";
+    EXPECT_TRUE(home.Exists("edited")) << "the default editor ran instead";
 
     ASSERT_TRUE(tmux->SendKey("C-e"));
     ASSERT_TRUE(tmux->WaitFor("text editor:")) << tmux->Text();
@@ -61,7 +62,7 @@ TEST_F(TrustInTmux, AnEditorLineThatTrovDidNotWriteIsNeverRun) {
     EXPECT_TRUE(home.Exists(".local/state/trov/trusted-configs"));
 
     Start();
-    Edit();
+    Edit("OWN");
     EXPECT_TRUE(home.Exists("OWN")) << tmux->Text();
     EXPECT_EQ(tmux->Text().find("not trusted"), std::string::npos) << tmux->Text();
     EXPECT_FALSE(home.Exists("PWNED"));

@@ -136,6 +136,7 @@ TEST(ConfigTrust, AFileTrovWroteIsTrustedNextTimeWhateverTheUmask) {
 // The record is the user's alone: in a private directory, one line for each
 // drive root, and one that others may write trusts nothing.
 TEST(ConfigTrust, TheRecordIsPrivateAndHoldsOneLineForEachRoot) {
+    std::filesystem::remove(StorePath());  // earlier tests of this process wrote theirs
     Drive c("C"), d("D");
     WriteWithW(c, "vi", "");
     WriteWithW(c, "vi", "-x");
