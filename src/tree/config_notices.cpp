@@ -48,8 +48,11 @@ std::string NotWrittenNotice(int error, bool readOnly) {
     return "trov.cfg not written: " + why;
 }
 
+// The record's directories are made as needed, so only a missing home
+// leaves it nowhere to go.
 std::string NotRecordedNotice(int error) {
-    return "trov.cfg not recorded as trusted: " + WriteReason(error);
+    std::string why = error == ENOENT ? "no home directory" : WriteReason(error);
+    return "trov.cfg not recorded as trusted: " + why;
 }
 
 void TellConfigNotice(Trov& app, std::string_view notice) {

@@ -23,7 +23,6 @@
 using namespace Samples;
 
 namespace {
-const std::string Writing = "writing tree structure and configuration to \\trov.cfg...";
 
 int TimesShown(const Session& s, const std::string& text) {
     return static_cast<int>(std::count(s.StatusLog.begin(), s.StatusLog.end(), text));

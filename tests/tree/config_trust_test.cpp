@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +174,26 @@ TEST(ConfigTrust, RecordsReadBackAndOtherLinesAreLeftOut) {
     back = ParseTrustRecords(junk);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].DriveRoot, "/kept");
+}
+
+// Without a home there is no record: the file is written all the same and
+// the StatusLine says that it will not be trusted.
+TEST(ConfigTrust, WithoutAHomeTheFileIsWrittenButNotRecorded) {
+    TestStateDirectory();
+    std::string state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
+    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("HOME");
+    Drive c("C");
+    Session s(c, {});
+    s.App.Tree.Tree = ExampleTree();
+    WriteConfig(s.App);
+    ReadTree(s.App);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
+    EXPECT_TRUE(s.StatusShown("trov.cfg not recorded as trusted: no home directory"));
 }
 
 namespace {
