@@ -61,6 +61,15 @@ int TakeOver(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
+// Whatever the old mode or the umask allowed: the owner reads and writes,
+// nobody else writes.
+int OwnerWritesOnly(int fd) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return errno;
+    mode_t mode = ((made.st_mode & 0777) | S_IRUSR | S_IWUSR) & ~(S_IWGRP | S_IWOTH);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
 int WriteAll(int fd, std::string_view content) {
     const char* data = content.data();
     std::size_t count = content.size();
@@ -81,13 +90,15 @@ int WriteDurably(int fd, std::string_view content) {
 
 }  // namespace
 
-int FileSystem::ReplaceFile(const std::string& hostPath, std::string_view content) const {
+int FileSystem::ReplaceFile(const std::string& hostPath, std::string_view content,
+                            WriteAccess access) const {
     std::optional<struct stat> old;
     if (int error = CheckTarget(hostPath, old)) return error;
     Descriptor out;
     std::string temp;
     if (int error = CreateTemporary(hostPath, out, temp)) return error;
     int error = old ? TakeOver(out.Get(), *old) : 0;
+    if (error == 0 && access == WriteAccess::OwnerOnly) error = OwnerWritesOnly(out.Get());
     if (error == 0) error = WriteDurably(out.Get(), content);
     int closeError = out.Close();
     if (error == 0) error = closeError;

@@ -156,8 +156,12 @@ public:
     // read-only file (EACCES, also for root), a link (ELOOP, so nothing is
     // written through one), a directory (EISDIR), a fifo or device (EPERM).
     // A directory that takes no new names cannot hold the temporary file, so
-    // its files cannot be replaced either.
-    int ReplaceFile(const std::string& hostPath, std::string_view content) const;
+    // its files cannot be replaced either. With OwnerOnly, the owner may read
+    // and write the new file and nobody else may write it, whatever the old
+    // one allowed.
+    enum class WriteAccess { AsBefore, OwnerOnly };
+    int ReplaceFile(const std::string& hostPath, std::string_view content,
+                    WriteAccess access = WriteAccess::AsBefore) const;
     // Owner and write permissions of the file a path leads to, links followed.
     int Ownership(const std::string& hostPath, FileOwnership& ownership) const;
     // The subdirectories of a directory in the order the host lists them,

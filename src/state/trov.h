@@ -28,9 +28,9 @@ inline constexpr std::string_view DefaultEditor = "EDIT";
 struct EditorSettings {
     std::string EditorName{DefaultEditor};
     std::string EditorSwitches;
-    // Configuration files whose editor settings were ignored as untrusted;
-    // the user is told about each one once a run.
-    std::vector<std::string> UntrustedTold;
+    // What was said about configuration files that could not be used as
+    // they are (a file's path, a line break, the notice): each is said once a run.
+    std::vector<std::string> NoticesTold;
 };
 
 // One directory of the drive's tree: its box-drawn line as shown, 35

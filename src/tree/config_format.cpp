@@ -1,5 +1,9 @@
 #include "tree/config_format.h"
 
+#include <algorithm>
+
+#include "platform/ascii_case.h"
+#include "platform/drive_map.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -67,6 +71,17 @@ bool FitsOnALine(std::string_view text) {
     return text.find_first_of(LineBreakers) == std::string_view::npos;
 }
 
+// Blanks at the end do not count: the tree display cuts them off before use.
+bool OnDrive(std::string_view path, char drive) {
+    path = path.substr(0, path.find_last_not_of(' ') + 1);
+    if (path.empty()) return true;
+    if (path.size() < 3 || AsciiUpper(path[0]) != AsciiUpper(drive) || path[1] != ':' ||
+        !DosPath::IsSeparator(path[2]))
+        return false;
+    std::vector<std::string> names = DosPath::Components(path.substr(2));
+    return std::find(names.begin(), names.end(), "..") == names.end();
+}
+
 std::string WithoutLineBreakers(std::string_view value) {
     std::string kept;
     for (char c : value)
@@ -87,6 +102,10 @@ ConfigContent ParseConfig(std::string_view bytes) {
         if (NamesSomething(entry)) content.Tree.push_back(std::move(entry));
     }
     return content;
+}
+
+void KeepOwnDrive(std::vector<TreeEntry>& tree, char drive) {
+    std::erase_if(tree, [drive](const TreeEntry& entry) { return !OnDrive(entry.TreePath, drive); });
 }
 
 std::string FormatConfig(std::string_view editorName, std::string_view editorSwitches,

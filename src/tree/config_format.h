@@ -22,6 +22,12 @@ struct ConfigContent {
 // blank in both is left out. Lines past the table's capacity are left unread.
 ConfigContent ParseConfig(std::string_view bytes);
 
+// A tree is its drive's own. Left out: a line whose TreePath does not begin
+// with the drive's letter, a colon and a backslash, and one that holds a ".."
+// name, which no scan writes and which could lead out of the root. An empty
+// TreePath is the root and stays.
+void KeepOwnDrive(std::vector<TreeEntry>& tree, char drive);
+
 // The bytes of a TROV.CFG: lines ending in CR LF, TreeLines filled to 35
 // columns, four blanks, the TreePath. A tree line whose text would break the
 // file's lines is left out, and with its path its whole subtree.

@@ -5,7 +5,7 @@ bool TrustedOwnership(const FileOwnership& ownership) {
     return trustedOwner && !ownership.GroupMayWrite && !ownership.OthersMayWrite;
 }
 
-bool TrustedConfig(const FileSystem& files, const std::string& hostPath) {
+bool TrustedOwner(const FileSystem& files, const std::string& hostPath) {
     FileOwnership ownership;
     return files.Ownership(hostPath, ownership) == 0 && TrustedOwnership(ownership);
 }

@@ -7,4 +7,4 @@
 // trusted only when nobody but the user or root can have written it.
 bool TrustedOwnership(const FileOwnership& ownership);
 // False also when the owner cannot be told.
-bool TrustedConfig(const FileSystem& files, const std::string& hostPath);
+bool TrustedOwner(const FileSystem& files, const std::string& hostPath);

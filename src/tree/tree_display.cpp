@@ -37,8 +37,7 @@ PickResult PickTreeLine(Trov& app) {
     return PickList(app.Con, item, app.Tree.TreeCount(), start, layout);
 }
 
-// The line's path on the current drive: a path written on a drive that has
-// since changed its letter still leads somewhere here.
+// The line's path on the current drive, where every line of the tree lies.
 void ChangeToLine(Trov& app, int line) {
     std::string path = app.Tree.Tree[line - 1].TreePath;
     path.erase(path.find_last_not_of(' ') + 1);
@@ -46,12 +45,8 @@ void ChangeToLine(Trov& app, int line) {
     app.Io.Files.ChangeDirectory(path.empty() ? "\\" : path);
 }
 
-// A fresh tree replaces the drive's file; a read-only file stays and is
-// loaded again instead.
 void FreshScan(Trov& app) {
-    DeleteConfig(app);
-    ReadTree(app);
-    WriteConfig(app);
+    WriteFreshTree(app);
     ReadDirectory(app);
     KeepRootLine(app);
 }

@@ -55,6 +55,31 @@ TEST_F(Replacing, AReplacedFileKeepsItsModeWhateverTheUmask) {
     EXPECT_EQ(Names(t.Root()), std::vector<std::string>{"TROV.CFG"});
 }
 
+// A file that only its owner may write passes the owner-and-mode test of
+// the next run, whatever mode it had and whatever the umask.
+TEST_F(Replacing, OwnerOnlyTakesWritingFromTheGroupAndOthers) {
+    struct Case { mode_t before; mode_t umask; mode_t after; };
+    const Case cases[] = {
+        {0664, 002, 0644}, {0666, 000, 0644}, {0620, 022, 0600},
+        {0600, 077, 0600}, {0200, 022, 0600}, {0775, 002, 0755},
+    };
+    for (const Case& k : cases) {
+        std::string path = t.Write("TROV.CFG", "old");
+        ASSERT_EQ(::chmod(path.c_str(), k.before), 0);
+        mode_t saved = ::umask(k.umask);
+        int error = fs.ReplaceFile(path, "new", FileSystem::WriteAccess::OwnerOnly);
+        ::umask(saved);
+        ASSERT_EQ(error, 0) << std::oct << k.before;
+        EXPECT_EQ(t.Read("TROV.CFG"), "new");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, k.after) << std::oct << k.before;
+    }
+    mode_t saved = ::umask(0);
+    int error = fs.ReplaceFile(t.At("new.cfg"), "new", FileSystem::WriteAccess::OwnerOnly);
+    ::umask(saved);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(StatOf(t.At("new.cfg")).st_mode & 07777, 0644u);
+}
+
 // The new content comes as a new file: one who has the old file open still
 // reads it whole, as it was, and never a mix of the two.
 TEST_F(Replacing, AReaderOfTheOldFileStillReadsItWhole) {

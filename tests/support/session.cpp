@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "startup/trov_program.h"
+#include "state_home.h"
 
 std::vector<int> Keys(std::initializer_list<std::variant<const char*, int>> parts) {
     std::vector<int> keys;
@@ -64,6 +65,7 @@ Session::Session(std::vector<Drive*> drives, std::vector<int> keys, std::string 
                  int rows)
     : Screen(rows, 80), Keyboard(Screen, std::move(keys)), Files(Roots(drives), drives[0]->Root()),
       Shell(Screen, {}), Io{Screen, Keyboard, Files, Shell}, App(Io), CommandTail(std::move(commandTail)) {
+    TestStateDirectory();
     App.Con.StatusObserver = [this](std::string_view text) { StatusLog.emplace_back(text); };
     if (::chdir(drives[0]->Root().c_str()) != 0) StatusLog.emplace_back("chdir failed");
 }

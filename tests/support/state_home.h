@@ -5,16 +5,21 @@
 
 #include "drive.h"
 
+// How many StateHome values are live; while one is, it decides where records go.
+inline int LiveStateHomes = 0;
+
 // A temporary state directory for one test: XDG_STATE_HOME (and HOME, for
 // code that falls back to it) lead into a fresh temporary directory while
 // the value lives, so no test reads or writes the real home's records.
 class StateHome {
 public:
     StateHome() : oldState_(Get("XDG_STATE_HOME")), oldHome_(Get("HOME")) {
+        ++LiveStateHomes;
         ::setenv("XDG_STATE_HOME", dir_.Path("state").c_str(), 1);
         ::setenv("HOME", dir_.Path("home").c_str(), 1);
     }
     ~StateHome() {
+        --LiveStateHomes;
         Put("XDG_STATE_HOME", oldState_);
         Put("HOME", oldHome_);
     }
@@ -41,3 +46,9 @@ private:
     std::optional<std::string> oldState_;
     std::optional<std::string> oldHome_;
 };
+
+// What TROV keeps between runs goes, in every test process, to a directory
+// of that process's own, removed when the process ends: no test reads or
+// writes the user's, nor another test's at the same time. Sessions set it up.
+// The path of TROV's own directory in it; a live StateHome's while there is one.
+const std::string& TestStateDirectory();

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/key_codes.h"
 #include "session.h"
 #include "test_mount.h"
 #include "tree/config_file.h"
 #include "tree/config_format.h"
+#include "trusted_config.h"
 
 #include "config_samples.h"
 
@@ -20,6 +22,7 @@ using namespace Samples;
 namespace {
 const std::string Writing = "writing tree structure and configuration to \\trov.cfg...";
 const std::string Untrusted = "trov.cfg not trusted: editor settings ignored";
+const std::string NotWritten = "trov.cfg not written: ";
 
 std::vector<std::string> Names(const Drive& d) {
     std::vector<std::string> names;
@@ -90,6 +93,7 @@ TEST(ConfigFile, FoundInAnyCaseAndReplacedUnderItsOwnName) {
     for (std::string name : {"trov.cfg", "Trov.Cfg", "TROV.cfg"}) {
         Drive c("C");
         c.Write(name, "vi,-x\r\n" + ExampleBytes.substr(7));
+        TrustConfig(c, name);
         Session s(c, {});
         ReadTree(s.App);
         EXPECT_EQ(s.App.Editor.EditorName, "vi") << name;
@@ -99,8 +103,9 @@ TEST(ConfigFile, FoundInAnyCaseAndReplacedUnderItsOwnName) {
         WriteConfig(s.App);
         EXPECT_EQ(Names(c), std::vector<std::string>{name});
         EXPECT_EQ(c.Read(name), ExampleBytes) << name;
-        EXPECT_TRUE(DeleteConfig(s.App)) << name;
-        EXPECT_TRUE(Names(c).empty()) << name;
+        WriteFreshTree(s.App);
+        EXPECT_EQ(Names(c), std::vector<std::string>{name});
+        EXPECT_EQ(c.Read(name), "EDIT,\r\nc:\\" + Blanks(36) + "\r\n") << name;
     }
 }
 
@@ -108,6 +113,7 @@ TEST(ConfigFile, ADirectoryOfThatNameDoesNotCount) {
     Drive c("C");
     c.MakeDir("TROV.CFG");
     c.Write("trov.cfg", "vi,\r\nc:\\\r\n");
+    TrustConfig(c, "trov.cfg");
     Session s(c, {});
     ReadTree(s.App);
     EXPECT_EQ(s.App.Editor.EditorName, "vi");
@@ -122,16 +128,19 @@ TEST(ConfigFile, AReadOnlyFileIsNeitherReplacedNorDeleted) {
     std::string old = "vi,-old\r\n" + ExampleBytes.substr(7);
     c.Write("TROV.CFG", old);
     c.SetMode("TROV.CFG", 0444);
+    TrustConfig(c);
     Session s(c, {});
     SetTable(s, "EDIT", "", RootOnlyC);
     WriteConfig(s.App);
-    EXPECT_TRUE(s.StatusShown(Writing));
+    EXPECT_EQ(s.StatusLog, (std::vector<std::string>{Writing, NotWritten + "read-only"}));
     EXPECT_EQ(s.RowText(25), Blanks(80));
-    EXPECT_FALSE(DeleteConfig(s.App));
     EXPECT_EQ(c.Read("TROV.CFG"), old);
     EXPECT_EQ(Names(c), std::vector<std::string>{"TROV.CFG"});
-    // As after a fresh scan was asked for: the old file is loaded again.
-    ReadTree(s.App);
+    // A fresh scan loads the old file again, without a word.
+    s.StatusLog.clear();
+    WriteFreshTree(s.App);
+    EXPECT_TRUE(s.StatusLog.empty());
+    EXPECT_EQ(c.Read("TROV.CFG"), old);
     EXPECT_EQ(s.App.Editor.EditorSwitches, "-old");
     ExpectTree(s.App.Tree.Tree, ExampleTree(), "old file");
 }
@@ -152,18 +161,19 @@ TEST(ConfigFile, WithoutAFileTheDriveIsScannedAndTheSettingsKept) {
 }
 
 // The table never shows a line that is not there: a file that gives no tree
-// lines, or cannot be read at all, leaves the drive's root as the one line.
+// lines leaves the drive's root as the one line.
 TEST(ConfigFile, AFileWithoutTreeLinesGivesTheRootLine) {
     struct Case { const char* why; std::string content; std::string name; };
     const Case cases[] = {
         {"an empty file", "", "mine"},
         {"only the editor line", "vi,-x", "vi"},
         {"blank lines", "vi,\r\n\r\n   \r\n", "vi"},
-        {"too big to be one", std::string(2 << 20, 'x'), "mine"},
     };
     for (const Case& k : cases) {
         Drive d("D");
+        d.MakeDir("dos");
         d.Write("trov.cfg", k.content);
+        TrustConfig(d, "trov.cfg");
         Session s(d, {});
         SetTable(s, "mine", "-m", ExampleTree());
         ReadTree(s.App);
@@ -181,11 +191,11 @@ TEST(ConfigFile, AFifoIsNotWaitedOn) {
     EXPECT_EQ(s.App.Editor.EditorName, "mine");
     ExpectTree(s.App.Tree.Tree, RootOnlyC, "fifo");
     WriteConfig(s.App);  // neither opened nor replaced
+    WriteFreshTree(s.App);
     struct stat info {};
     ASSERT_EQ(::lstat(c.Path("TROV.CFG").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_TRUE(DeleteConfig(s.App));
-    EXPECT_FALSE(c.Exists("TROV.CFG"));
+    EXPECT_EQ(TimesShown(s, NotWritten + "not a regular file"), 2);
 }
 
 // A file someone else may have written names no command to run; its tree is
@@ -204,6 +214,7 @@ TEST(ConfigFile, AnUntrustedFileKeepsItsEditorSettingsToItself) {
     for (const Case& k : cases) {
         Drive c("C");
         c.Write("TROV.CFG", "rm -rf ~;,x\r\n" + ExampleBytes.substr(7));
+        TrustConfig(c);
         ASSERT_EQ(::chown(c.Path("TROV.CFG").c_str(), k.owner, 0), 0);
         c.SetMode("TROV.CFG", k.mode);
         Session s(c, {});
@@ -250,6 +261,24 @@ TEST(ConfigFile, AnUntrustedFileStaysSoWhenWrittenOver) {
     EXPECT_EQ(s.App.Editor.EditorName, "mine");
 }
 
+// A file that arrived on drive C with a line leading to the drive of the
+// whole host: copying through the tree never gets there.
+TEST(ConfigFile, TreeLinesLeadingOffTheDriveAreLeftOut) {
+    Drive c("C"), z("Z");
+    z.MakeDir("srv/drop");
+    c.MakeDir("DOS");
+    c.Write("a.txt", "mine");
+    c.Write("TROV.CFG", "EDIT,\r\n" + Line35("c:\\") + "    \r\n" + Line35(Tee + "private") +
+                            "    Z:\\srv\\drop\r\n" + Line35(Tee + "up") + "    C:\\..\\srv\r\n" +
+                            Line35(Ell + "dos") + "    C:\\DOS\r\n");
+    Session s({&c, &z}, Keys({" ", "c", Key::Enter, Key::Down, Key::Enter, Key::Esc}));
+    s.Run();
+    EXPECT_FALSE(z.Exists("srv/drop/a.txt"));
+    EXPECT_TRUE(c.Exists("DOS/a.txt"));
+    ExpectTree(s.App.Tree.Tree, {{Line35("c:\\"), ""}, {Line35(Ell + "dos"), "C:\\DOS"}},
+               "own drive only");
+}
+
 namespace {
 // The drive's root is a real small disk: a tmpfs of 64 KiB mounted for the test.
 class SmallDisk : public ::testing::Test {
@@ -276,20 +305,42 @@ TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWhole) {
     Session s(c, {});
     SetTable(s, "vi", "", BigTree());
     WriteConfig(s.App);
-    EXPECT_TRUE(s.StatusShown(Writing));
+    EXPECT_EQ(s.StatusLog, (std::vector<std::string>{Writing, NotWritten + "disk full"}));
     EXPECT_EQ(s.RowText(25), Blanks(80));
     EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
     EXPECT_EQ(Names(c), (std::vector<std::string>{"TROV.CFG", "filler"}));
 }
 
-TEST_F(SmallDisk, ARootThatCannotBeWrittenLeavesWSilent) {
+// W says why nothing was written; a fresh scan loads the old file again, as
+// from a write-protected disk.
+TEST_F(SmallDisk, ARootThatCannotBeWrittenIsToldOfByW) {
     c.Write("TROV.CFG", ExampleBytes);
     ASSERT_EQ(::mount("tmpfs", c.Root().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
     Session s(c, {});
     SetTable(s, "vi", "", RootOnlyC);
     WriteConfig(s.App);
-    EXPECT_EQ(s.StatusLog, std::vector<std::string>{Writing});
+    EXPECT_EQ(s.StatusLog,
+              (std::vector<std::string>{Writing, NotWritten + "read-only file system"}));
     EXPECT_EQ(s.RowText(25), Blanks(80));
     EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
-    EXPECT_FALSE(DeleteConfig(s.App));
+    s.StatusLog.clear();
+    WriteFreshTree(s.App);
+    EXPECT_FALSE(s.StatusShown(NotWritten + "read-only file system"));
+    ExpectTree(s.App.Tree.Tree, ExampleTree(), "old file");
+    EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
+}
+
+// The fresh-scan key replaces the file as W does: on a full disk the old one
+// stays whole, the new tree is shown, and the StatusLine says why.
+TEST_F(SmallDisk, AFreshScanOnAFullDiskLeavesTheOldFileWhole) {
+    c.MakeDir("NEW");
+    c.Write("a.txt", "");
+    c.Write("TROV.CFG", ExampleBytes);
+    c.Write("filler", std::string(64 << 10, 'f'));
+    Session s(c, Keys({"t", "t", Key::Esc}));
+    s.Run();
+    EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
+    EXPECT_TRUE(s.StatusShown(NotWritten + "disk full"));
+    ExpectTree(s.App.Tree.Tree, {{Line35("c:\\"), ""}, {Line35(Ell + "new"), "C:\\NEW"}},
+               "fresh tree");
 }

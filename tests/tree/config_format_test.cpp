@@ -128,3 +128,38 @@ TEST(ConfigFormat, TheTableTakesTheFirst250TreeLines) {
     EXPECT_EQ(content.Tree.back().TreeLine, Line35("line 250"));
     EXPECT_EQ(content.Tree.back().TreePath, "C:\\250");
 }
+
+// A tree is its drive's own: no line of it leads to another drive or above
+// the root.
+TEST(ConfigFormat, LinesOffTheDriveAreLeftOut) {
+    struct Case { const char* path; bool kept; };
+    const Case cases[] = {
+        {"", true},
+        {"C:\\DOS", true},
+        {"c:\\lower", true},
+        {"C:/FORWARD/SLASHES", true},
+        {"C:\\DOS\\...", true},
+        {"C:\\DOS\\..NAME", true},
+        {"C:\\DOS   ", true},
+        {"Z:\\srv\\drop", false},
+        {"D:\\DOS", false},
+        {"\\srv\\drop", false},
+        {"srv", false},
+        {"C:", false},
+        {"C:DOS", false},
+        {"C:\\..", false},
+        {"C:\\..\\srv", false},
+        {"C:\\DOS\\..\\..\\etc", false},
+        {"C:\\DOS\\..\\UTIL", false},
+        {"C:/../srv", false},
+        {"C:\\..   ", false},
+    };
+    std::vector<TreeEntry> tree;
+    for (const Case& k : cases) tree.push_back({Line35(Tee + "x"), k.path});
+    KeepOwnDrive(tree, 'C');
+    std::vector<std::string> kept, expected;
+    for (const TreeEntry& entry : tree) kept.push_back(entry.TreePath);
+    for (const Case& k : cases)
+        if (k.kept) expected.push_back(k.path);
+    EXPECT_EQ(kept, expected);
+}

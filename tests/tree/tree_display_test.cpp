@@ -8,6 +8,7 @@
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
 #include "session.h"
+#include "trusted_config.h"
 
 namespace {
 void MakeExampleTree(Drive& c) {
@@ -237,6 +238,7 @@ TEST(PathCommand, TheEditorSettingsFollowTheDrivesFile) {
     Drive e("E");
     c.Write("a.txt", "");
     d.Write("TROV.CFG", "ded,-d\r\nd:\\                                    \r\n");
+    TrustConfig(d);
     d.Write("d.txt", "");
     e.Write("e.txt", "");
     Session s({&c, &d, &e}, Keys({"p", "d:", Key::Enter, Snap, "p", "e:", Key::Enter, Key::Esc}));
