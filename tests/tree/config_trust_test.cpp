@@ -178,22 +178,20 @@ TEST(ConfigTrust, RecordsReadBackAndOtherLinesAreLeftOut) {
 
 // Without a home there is no record: the file is written all the same and
 // the StatusLine says that it will not be trusted.
-TEST(ConfigTrust, WithoutAHomeTheFileIsWrittenButNotRecorded) {
+TEST(ConfigTrust, WhereNoRecordCanBeKeptTheFileIsWrittenButNotRecorded) {
     TestStateDirectory();
     std::string state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string savedHome = home ? home : "";
-    ::unsetenv("XDG_STATE_HOME");
-    ::unsetenv("HOME");
     Drive c("C");
+    c.Write("not-a-directory", "");
+    // A state home below a plain file can never be made.
+    ::setenv("XDG_STATE_HOME", c.Path("not-a-directory/state").c_str(), 1);
     Session s(c, {});
     s.App.Tree.Tree = ExampleTree();
     WriteConfig(s.App);
     ReadTree(s.App);
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    if (home) ::setenv("HOME", savedHome.c_str(), 1);
     EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
-    EXPECT_TRUE(s.StatusShown("trov.cfg not recorded as trusted: no home directory"));
+    EXPECT_TRUE(s.StatusShown("trov.cfg not recorded as trusted: not a directory"));
 }
 
 namespace {
