@@ -89,6 +89,21 @@ std::string CursorTo(int row, int column) {
     return move ? WithoutDelays(tiparm(move, row - 1, column - 1)) : std::string();
 }
 
+// "1049" switches screens and saves or restores the cursor; "1047" switches
+// back without touching the cursor. Entering the alternate screen where an
+// outside program may have left it saves the cursor of the shell's screen
+// only when it is not there already; leaving it by 1047 and then by 1049 thus
+// brings back the cursor of the shell's screen in either case: the one the
+// program saved, or the one just saved here.
+std::string AlternateScreenExit() {
+    std::string enter = Capability("smcup");
+    std::string leave = Capability("rmcup");
+    if (enter.find("\x1b[?1049h") == std::string::npos ||
+        leave.find("\x1b[?1049l") == std::string::npos)
+        return {};
+    return enter + "\x1b[?1047l" + leave;
+}
+
 bool SizeOf(int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
@@ -117,6 +132,7 @@ void TerminalScreen::Start() {
     noecho();
     nonl();
     keypad(stdscr, FALSE);  // the keyboard decodes escape sequences itself
+    leaveAlternate_ = AlternateScreenExit();
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
@@ -229,7 +245,7 @@ bool TerminalScreen::CursorShown() const {
 }
 
 void TerminalScreen::Flush() {
-    if (term_ != nullptr && takeBackPending_) TakeBack();
+    if (term_ != nullptr && (takeBackPending_ || guard_.TakeLeft())) TakeBack();
     if (term_ == nullptr || suspended_) return;
     if (guard_.TakeRefresh()) AdoptTerminalSize();
     bool full = redrawAll_;
@@ -303,7 +319,24 @@ void TerminalScreen::Suspend() {
 // The terminal is taken back at the next flush, so that what an outside
 // program printed stays on the screen for lines printed after it.
 void TerminalScreen::Resume() {
-    if (term_ != nullptr && suspended_) takeBackPending_ = true;
+    if (term_ == nullptr || !suspended_) return;
+    TidyAfterChild();
+    takeBackPending_ = true;
+}
+
+// A program that died by a signal may have left the terminal raw, in its
+// colours and on the alternate screen; the next line printed must look as on
+// the shell's screen, and the redraw must land there.
+void TerminalScreen::TidyAfterChild() {
+    reset_shell_mode();
+    std::string sgr0 = Capability("sgr0");
+    WriteOut(sgr0 + leaveAlternate_ + sgr0);
+}
+
+void TerminalScreen::StopJob() {
+    Flush();
+    guard_.StopJob();
+    Flush();
 }
 
 void TerminalScreen::TakeBack() {
