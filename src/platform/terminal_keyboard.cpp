@@ -53,9 +53,8 @@ TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen)
 TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
     : screen_(screen), inputFd_(inputFd), wakeFd_(wakeFd) {}
 
-// The keys typed with Ctrl-Z and before the stop are dropped, as a terminal
-// drops its input when its suspend key stops a program; a pause it ends ends
-// with no key.
+// Keys read with the Ctrl-Z are dropped, as a terminal drops its input when
+// its suspend key stops a program. A wait with a time limit ends with the stop.
 int TerminalKeyboard::Arrive(Timeout timeout) {
     for (;;) {
         int key = NextKey(timeout);

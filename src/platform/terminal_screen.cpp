@@ -89,12 +89,13 @@ std::string CursorTo(int row, int column) {
     return move ? WithoutDelays(tiparm(move, row - 1, column - 1)) : std::string();
 }
 
-// "1049" switches screens and saves or restores the cursor; "1047" switches
-// back without touching the cursor. Entering the alternate screen where an
-// outside program may have left it saves the cursor of the shell's screen
-// only when it is not there already; leaving it by 1047 and then by 1049 thus
-// brings back the cursor of the shell's screen in either case: the one the
-// program saved, or the one just saved here.
+// Whether an outside program left the terminal on its alternate screen cannot
+// be asked without a reply to wait for, so the bytes must do right either way.
+// Mode 1049 switches screens and saves (on) or restores (off) the cursor of
+// the shell's screen; 1047 switches back and leaves the cursor where it is.
+// Switching on saves the cursor only when not on the alternate screen already,
+// so on, 1047 off, 1049 off brings back the program's saved cursor when it
+// left the terminal there, and changes nothing when it did not.
 std::string AlternateScreenExit() {
     std::string enter = Capability("smcup");
     std::string leave = Capability("rmcup");
