@@ -17,7 +17,7 @@ std::atomic<TerminalGuard::State*> LiveState{nullptr};
 constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 constexpr int NoticeSignals[] = {SIGWINCH, SIGCONT};
-constexpr std::size_t SignalCount = std::size(EndingSignals) + std::size(NoticeSignals);
+constexpr std::size_t SignalCount = std::size(EndingSignals) + std::size(NoticeSignals) + 1;
 
 // Async-signal-safe: only write and tcsetattr.
 void Restore(TerminalGuard::State& state) {
@@ -49,6 +49,34 @@ void OnNoticeSignal(int) {
         char byte = 'w';
         if (state->WakeWrite >= 0) (void)!write(state->WakeWrite, &byte, 1);
     }
+    errno = savedErrno;
+}
+
+// While the program owns the screen, the terminal goes back to the shell first;
+// while an outside program has it, it is that program's and is left alone, so
+// the program stops with its child as one job. The stop itself is the default
+// one, so the shell sees it as it sees any job stop.
+void OnStopSignal(int) {
+    int savedErrno = errno;
+    if (TerminalGuard::State* state = LiveState.load(); state != nullptr && state->ProgramMode) {
+        Restore(*state);
+        state->Left = 1;
+    }
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction mine {};
+    sigaction(SIGTSTP, &standard, &mine);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigset_t saved;
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, &saved);
+    // Stopped here until continued; in an orphaned process group the stop is
+    // dropped and the program simply goes on.
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
     errno = savedErrno;
 }
 
@@ -92,6 +120,8 @@ void TerminalGuard::Install() {
     for (int s : EndingSignals) sigaction(s, &ending, &previous_[k++]);
     struct sigaction notice = Action(OnNoticeSignal, SA_RESTART);
     for (int s : NoticeSignals) sigaction(s, &notice, &previous_[k++]);
+    struct sigaction stop = Action(OnStopSignal, SA_RESTART);
+    sigaction(SIGTSTP, &stop, &previous_[k++]);
     // Registered once per guard; it does nothing when no guard is live.
     std::atexit(RestoreAtExit);
 }
@@ -100,6 +130,7 @@ void TerminalGuard::Uninstall() {
     std::size_t k = 0;
     for (int s : EndingSignals) sigaction(s, &previous_[k++], nullptr);
     for (int s : NoticeSignals) sigaction(s, &previous_[k++], nullptr);
+    sigaction(SIGTSTP, &previous_[k++], nullptr);
     TerminalGuard::State* mine = &state_;
     LiveState.compare_exchange_strong(mine, nullptr);
 }
@@ -123,5 +154,15 @@ bool TerminalGuard::TakeRefresh() {
     }
     if (!state_.Refresh) return false;
     state_.Refresh = 0;
+    return true;
+}
+
+// The whole process group, as the terminal stops it: a script that started
+// the program stops with it, so the shell above sees its job stop.
+void TerminalGuard::StopJob() { kill(0, SIGTSTP); }
+
+bool TerminalGuard::TakeLeft() {
+    if (!state_.Left) return false;
+    state_.Left = 0;
     return true;
 }

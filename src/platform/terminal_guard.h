@@ -4,9 +4,12 @@
 #include <termios.h>
 
 // Gives the terminal back in a sane state on every way out of the program:
-// normal exit, exit(), SIGTERM, SIGHUP, SIGINT and the crash signals. It also
+// normal exit, exit(), SIGTERM, SIGHUP, SIGINT and the crash signals. A stop
+// (SIGTSTP) gives it back the same way before the program stops. It also
 // notes window resizes and continues after a stop, and wakes a waiting reader
-// through a pipe. Only one guard is live at a time.
+// through a pipe. Its SIGTSTP handler is in place before curses starts, so
+// curses never installs its own, which would take whatever modes an outside
+// program left for the program's own. Only one guard is live at a time.
 class TerminalGuard {
 public:
     // Saves the terminal's shell mode of `ttyFd` and installs the handlers.
@@ -27,6 +30,12 @@ public:
     int WakeFd() const { return state_.WakeRead; }
     // True once after each resize or continue.
     bool TakeRefresh();
+    // Stops the program's whole job, as the terminal's suspend key would, and
+    // returns once it goes on.
+    void StopJob();
+    // True once after a stop that gave the terminal back: the program must
+    // take it again.
+    bool TakeLeft();
 
     // Everything a handler needs, in memory it can read without locks.
     struct State {
@@ -37,6 +46,7 @@ public:
         std::size_t LeaveLength = 0;
         volatile std::sig_atomic_t ProgramMode = 0;
         volatile std::sig_atomic_t Refresh = 0;
+        volatile std::sig_atomic_t Left = 0;
         int WakeRead = -1;
         int WakeWrite = -1;
     };

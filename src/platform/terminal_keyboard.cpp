@@ -34,6 +34,9 @@ private:
     bool changed_ = false;
 };
 
+// Raw mode takes the terminal's suspend key as a byte; the keyboard acts on it.
+constexpr int SuspendKey = 26;  // Ctrl-Z
+
 int PollMilliseconds(std::chrono::steady_clock::duration left) {
     using namespace std::chrono;
     if (left <= left.zero()) return 0;
@@ -43,12 +46,27 @@ int PollMilliseconds(std::chrono::steady_clock::duration left) {
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen)
-    : TerminalKeyboard(&screen, screen.InputFd(), screen.WakeFd()) {}
+    : TerminalKeyboard(&screen, screen.InputFd(), screen.WakeFd()) {
+    terminal_ = &screen;
+}
 
 TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
     : screen_(screen), inputFd_(inputFd), wakeFd_(wakeFd) {}
 
+// Keys read with the Ctrl-Z are dropped, as a terminal drops its input when
+// its suspend key stops a program. A wait with a time limit ends with the stop.
 int TerminalKeyboard::Arrive(Timeout timeout) {
+    for (;;) {
+        int key = NextKey(timeout);
+        if (key != SuspendKey || terminal_ == nullptr) return key;
+        terminal_->StopJob();
+        decoder_.DropKeys();
+        if (timeout != Forever) return 0;
+    }
+}
+
+// The shell's modes are changed for the wait only, so a stop never leaves them so.
+int TerminalKeyboard::NextKey(Timeout timeout) {
     if (screen_ != nullptr) screen_->Flush();
     KeyAtATime keyAtATime(inputFd_);
     bool forever = timeout == Forever;

@@ -11,7 +11,9 @@ class TerminalScreen;
 constexpr auto EscTimeout = std::chrono::milliseconds(25);
 
 // Keys read from the terminal itself, decoded into PC codes. Before every wait
-// the screen is flushed, so the user always sees what the program drew.
+// the screen is flushed, so the user always sees what the program drew. On
+// the program's own terminal Ctrl-Z is no key: it stops the program, as the
+// terminal's suspend key stops any program, on every screen.
 class TerminalKeyboard : public Keyboard {
 public:
     // The terminal of `screen`, woken for its resizes.
@@ -26,6 +28,7 @@ protected:
 
 private:
     using Clock = std::chrono::steady_clock;
+    int NextKey(Timeout timeout);
     // Waits for input until `until`; false when the time ran out.
     bool WaitForInput(Clock::time_point until);
     void ReadAvailable();
@@ -33,6 +36,7 @@ private:
     bool ContinueSequence();
 
     Screen* screen_;
+    TerminalScreen* terminal_ = nullptr;  // the one that Ctrl-Z stops
     int inputFd_;
     int wakeFd_;
     TerminalKeyDecoder decoder_;

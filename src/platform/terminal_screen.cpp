@@ -94,6 +94,22 @@ std::string CursorTo(int row, int column) {
     return move ? WithoutDelays(tiparm(move, row - 1, column - 1)) : std::string();
 }
 
+// Whether an outside program left the terminal on its alternate screen cannot
+// be asked without a reply to wait for, so the bytes must do right either way.
+// Mode 1049 switches screens and saves (on) or restores (off) the cursor of
+// the shell's screen; 1047 switches back and leaves the cursor where it is.
+// Switching on saves the cursor only when not on the alternate screen already,
+// so on, 1047 off, 1049 off brings back the program's saved cursor when it
+// left the terminal there, and changes nothing when it did not.
+std::string AlternateScreenExit() {
+    std::string enter = Capability("smcup");
+    std::string leave = Capability("rmcup");
+    if (enter.find("\x1b[?1049h") == std::string::npos ||
+        leave.find("\x1b[?1049l") == std::string::npos)
+        return {};
+    return enter + "\x1b[?1047l" + leave;
+}
+
 bool SizeOf(int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
@@ -122,6 +138,7 @@ void TerminalScreen::Start() {
     noecho();
     nonl();
     keypad(stdscr, FALSE);  // the keyboard decodes escape sequences itself
+    leaveAlternate_ = AlternateScreenExit();
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
@@ -243,7 +260,7 @@ bool TerminalScreen::CursorShown() const {
 }
 
 void TerminalScreen::Flush() {
-    if (term_ != nullptr && takeBackPending_) TakeBack();
+    if (term_ != nullptr && (takeBackPending_ || guard_.TakeLeft())) TakeBack();
     if (term_ == nullptr || suspended_) return;
     if (guard_.TakeRefresh()) AdoptTerminalSize();
     bool full = redrawAll_;
@@ -317,7 +334,24 @@ void TerminalScreen::Suspend() {
 // The terminal is taken back at the next flush, so that what an outside
 // program printed stays on the screen for lines printed after it.
 void TerminalScreen::Resume() {
-    if (term_ != nullptr && suspended_) takeBackPending_ = true;
+    if (term_ == nullptr || !suspended_) return;
+    TidyAfterChild();
+    takeBackPending_ = true;
+}
+
+// A program that died by a signal may have left the terminal raw, in its
+// colours and on the alternate screen; the next line printed must look as on
+// the shell's screen, and the redraw must land there.
+void TerminalScreen::TidyAfterChild() {
+    reset_shell_mode();
+    std::string sgr0 = Capability("sgr0");
+    WriteOut(sgr0 + leaveAlternate_ + sgr0);
+}
+
+void TerminalScreen::StopJob() {
+    Flush();
+    guard_.StopJob();
+    Flush();
 }
 
 void TerminalScreen::TakeBack() {

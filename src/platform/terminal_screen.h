@@ -39,7 +39,12 @@ public:
 
     void Flush() override;
     void Suspend() override;
+    // After an outside program: the terminal is first put back as it was
+    // handed over, whatever the program left, and taken at the next flush.
     void Resume() override;
+    // Ctrl-Z: the program's job stops; the terminal is given back as on every
+    // way out and taken again, drawn whole, once the job goes on.
+    void StopJob();
     // In shell mode, on standard output, as glyphs.
     void PrintLine(std::string_view cp437Text) override;
 
@@ -54,6 +59,7 @@ private:
     void ResetCursorLook();
     void AdoptTerminalSize();
     void TakeBack();
+    void TidyAfterChild();
     void WriteOut(std::string_view bytes) const;
     std::string LeaveBytes() const;
     int PairFor(std::uint8_t attr) const;
@@ -74,6 +80,10 @@ private:
     bool colours_ = false;
     // The cursor look last sent; unknown after a start or a resume.
     bool lookKnown_ = false;
+    // What takes the terminal off an alternate screen that an outside program
+    // entered, and does nothing on the shell's own screen; empty when the
+    // terminal has none that can be left so.
+    std::string leaveAlternate_;
     bool shownVisible_ = true;
     CursorShape shownShape_ = CursorShape::Underline;
 };

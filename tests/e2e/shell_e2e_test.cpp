@@ -201,6 +201,68 @@ TEST_F(ShellInTmux, KeyboardIsBackAfterTheShellWasKilled) {
     EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 
+// An outside program that dies by a signal on the alternate screen, in its
+// own colours, with the terminal raw: run by X, or as the editor by E.
+struct WreckingChild {
+    const char* name;
+    const char* key;
+};
+void PrintTo(const WreckingChild& child, std::ostream* out) { *out << child.name; }
+
+class ChildLeftoversInTmux : public ShellInTmux, public testing::WithParamInterface<WreckingChild> {
+protected:
+    bool Executed() const { return GetParam().key == std::string("x"); }
+};
+
+// TROV puts its terminal back before it writes anything: the closing lines of
+// X start at the left margin in plain colours below what the program printed
+// on the shell's screen, and TROV draws there, not on the alternate screen.
+TEST_P(ChildLeftoversInTmux, TerminalIsTrovsAgainAfterAChildDiesMidScreen) {
+    const std::string wreck = "echo before-alt\n"
+                              "printf '\\033[?1049h\\033[31;44mon the alternate screen\\n'\n"
+                              "stty raw -echo\n"
+                              "kill -9 $$\n";
+    Drive tools("T");
+    tools.WriteScript("wreck", wreck);
+    std::string program = Executed() ? "wreck" : "note.txt";
+    if (Executed()) {
+        c.WriteScript(program, wreck);
+    } else {
+        c.Write(program, "");
+    }
+    Start({"SHELL=/bin/sh", "EDITOR=" + tools.Path("wreck")});
+    ASSERT_TRUE(tmux->SendKey(GetParam().key));
+    if (Executed()) {
+        ASSERT_TRUE(tmux->WaitFor(" - any key -")) << tmux->Text();
+        EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
+        EXPECT_EQ(Line(1), "before-alt") << tmux->Text();
+        EXPECT_EQ(Line(3), " - any key -") << tmux->Text();
+        std::string prompt = tmux->LineWithColours(3);
+        EXPECT_EQ(prompt.find("31m"), std::string::npos) << prompt;
+        EXPECT_EQ(prompt.find("44m"), std::string::npos) << prompt;
+        ASSERT_TRUE(tmux->SendKey("z"));
+    }
+    ASSERT_TRUE(tmux->WaitUntil([&](const std::string& screen) {
+        return tmux->Format("#{alternate_on}") == "0" && screen.find("bytes free") != std::string::npos &&
+               screen.find("alternate screen") == std::string::npos && screen.find("any key") == std::string::npos;
+    })) << tmux->Text() << "alternate screen: " << tmux->Format("#{alternate_on}");
+    EXPECT_EQ(Line(1), " directory of c:\\");
+    EXPECT_TRUE(Line(2).starts_with(" " + program + " ")) << tmux->Text();
+    EXPECT_TRUE(BarOnRow(2)) << tmux->TextWithColours();
+    EXPECT_NE(tmux->LineWithColours(1).find("97m\x1b[44m directory"), std::string::npos)
+        << tmux->LineWithColours(1);
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+    EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
+    EXPECT_EQ(Line(1), " directory of c:\\") << tmux->Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Children, ChildLeftoversInTmux,
+                         testing::Values(WreckingChild{"Execute", "x"}, WreckingChild{"Edit", "e"}),
+                         [](const testing::TestParamInfo<WreckingChild>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A key that ends the blank screen, and what it would do taken as a command.
 struct EndingKey {
     const char* name;

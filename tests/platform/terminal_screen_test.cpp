@@ -80,6 +80,13 @@ bool Has(const std::string& output, const std::string& part) {
     return output.find(part) != std::string::npos;
 }
 
+// Every switch to the alternate screen is followed by a switch back.
+bool EndsOnTheShellsScreen(const std::string& output) {
+    std::size_t away = output.rfind("\x1b[?1049h");
+    std::size_t back = output.rfind("\x1b[?1049l");
+    return away == std::string::npos || (back != std::string::npos && back > away);
+}
+
 class TerminalScreenOnPty : public testing::Test {
 protected:
     void SetUp() override {
@@ -107,8 +114,10 @@ TEST_F(TerminalScreenOnPty, DrawsOnTheShellsOwnScreenWithTheTerminalsSize) {
     EXPECT_EQ(screen->Columns(), 80);
     screen->Suspend();
     screen->Resume();
-    EXPECT_FALSE(Has(pty.Take(), "\x1b[?1049"));
+    screen->Flush();
+    EXPECT_TRUE(EndsOnTheShellsScreen(pty.Take()));
 }
+
 
 TEST_F(TerminalScreenOnPty, SendsOnlyTheCellsThatChanged) {
     screen->Put(10, 10, "Z", 0x07);
@@ -179,6 +188,27 @@ TEST_F(TerminalScreenOnPty, SuspendGivesTheShellItsModesAndResumeRedrawsTheGrid)
     EXPECT_TRUE(Has(back, "kept")) << back;
     EXPECT_TRUE(Has(back, "later")) << back;
     EXPECT_FALSE(LineMode(pty.Slave()));
+}
+
+// An outside program may have died on the alternate screen, raw and in its
+// colours: before anything is printed after it, the shell's modes and plain
+// colours are back, and the terminal is on the shell's screen.
+TEST_F(TerminalScreenOnPty, AfterAnOutsideProgramTheTerminalIsPutBackFirst) {
+    screen->Flush();
+    screen->Suspend();
+    termios raw{};
+    ASSERT_EQ(tcgetattr(pty.Slave(), &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(pty.Slave(), TCSANOW, &raw), 0);
+    pty.Take();
+    screen->Resume();
+    EXPECT_TRUE(LineMode(pty.Slave()));
+    std::string out = pty.Take();
+    EXPECT_TRUE(out.ends_with("\x1b(B\x1b[m")) << testing::PrintToString(out);
+    EXPECT_TRUE(Has(out, "\x1b[?1049l")) << testing::PrintToString(out);
+    EXPECT_TRUE(EndsOnTheShellsScreen(out)) << testing::PrintToString(out);
+    screen->PrintLine(" - any key -");
+    EXPECT_TRUE(pty.Take().ends_with(" - any key -\r\n"));
 }
 
 // What an outside program printed stays above lines printed after it, as for
