@@ -241,6 +241,10 @@ TEST_P(ChildLeftoversInTmux, TerminalIsTrovsAgainAfterAChildDiesMidScreen) {
         EXPECT_EQ(prompt.find("31m"), std::string::npos) << prompt;
         EXPECT_EQ(prompt.find("44m"), std::string::npos) << prompt;
         ASSERT_TRUE(tmux->SendKey("z"));
+    } else {
+        // The editor failed, so its last words wait for a key.
+        ASSERT_TRUE(tmux->WaitFor(" - any key -")) << tmux->Text();
+        ASSERT_TRUE(tmux->SendKey("z"));
     }
     ASSERT_TRUE(tmux->WaitUntil([&](const std::string& screen) {
         return tmux->Format("#{alternate_on}") == "0" && screen.find("bytes free") != std::string::npos &&

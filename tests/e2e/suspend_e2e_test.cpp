@@ -201,7 +201,9 @@ TEST_P(SuspendChild, CtrlZInAChildStopsTheJobAndLeavesTrovsModesAlone) {
     // The only file in the list is the one the command acts on.
     if (child.key == std::string("x")) c.WriteScript("ask", ask + "answer.txt\n");
     else c.Write("note.txt", "");
-    tools.WriteScript("editor", ask + "\"$1\"\n");
+    // An editor draws its own screen, so no row of TROV's is left beside the
+    // shell's prompt, however long the command line it echoed was.
+    tools.WriteScript("editor", "printf '\\033[H\\033[2J'; " + ask + "\"$1\"\n");
     StartTrov(shell, {"EDITOR=" + tools.Path("editor")});
     ASSERT_TRUE(tmux->SendKey(child.key));
     ASSERT_TRUE(tmux->WaitFor("name?")) << tmux->Text();
