@@ -76,7 +76,8 @@ bool TerminalKeyboard::ContinueSequence() {
         return true;
     }
     if (ended_) restDue_ = Clock::now();
-    else if (restDue_ == Clock::time_point{}) restDue_ = Clock::now() + EscTimeout;
+    else if (restDue_ == Clock::time_point{})
+        restDue_ = Clock::now() + (decoder_.InPaste() ? Clock::duration(PasteTimeout) : EscTimeout);
     return false;
 }
 
@@ -121,7 +122,11 @@ void TerminalKeyboard::ReadAvailable() {
     restDue_ = {};
 }
 
+// Dropped read by read, so a long paste still on the way never piles up.
 void TerminalKeyboard::DropTyped() {
-    while (!ended_ && InputWaiting()) ReadAvailable();
     decoder_.DropKeys();
+    while (!ended_ && InputWaiting()) {
+        ReadAvailable();
+        decoder_.DropKeys();
+    }
 }
