@@ -37,7 +37,11 @@ std::string PadCut(std::string_view text, int width) {
     return result;
 }
 
-int WaitKey(Console& con) { return con.Keys.ReadKey(); }
+int WaitKey(Console& con) {
+    int key = con.Keys.ReadKey();
+    con.Keys.DiscardWaiting();
+    return key;
+}
 
 void BriefPause(Console& con) {
     con.Keys.DiscardWaiting();
