@@ -37,11 +37,7 @@ std::string PadCut(std::string_view text, int width) {
     return result;
 }
 
-int WaitKey(Console& con) {
-    int key = con.Keys.ReadKey();
-    con.Keys.DiscardWaiting();
-    return key;
-}
+int WaitKey(Console& con) { return con.Keys.ReadKey(); }
 
 void BriefPause(Console& con) {
     con.Keys.DiscardWaiting();

@@ -18,8 +18,6 @@ void ShowStatus(Console& con, std::string_view text);
 // The text made exactly `width` characters long: padded with blanks or cut.
 std::string PadCut(std::string_view text, int width);
 // Waits for one key and takes it; a key typed ahead ends the wait at once.
-// The keys that came with it are dropped: while the terminal is the shell's,
-// a paste arrives as keys, and only its first may answer the wait.
 int WaitKey(Console& con);
 // Drops typed keys, then waits about a second; a key pressed meanwhile ends
 // the pause and stays pending as the next key read.

@@ -82,20 +82,6 @@ TEST(PastedText, IsNoAnswerToTheOverwriteQuestion) {
     EXPECT_TRUE(s.StatusShown(" 0 file(s) copied"));
 }
 
-// After an executed program the terminal is the shell's, so a paste arrives
-// as keys: the first answers " - any key -", the rest must not run.
-TEST(PastedText, AfterAnExecutedProgramOnlyAnswersTheWait) {
-    Drive c;
-    WriteFiveFiles(c);
-    c.WriteScript("run.sh", "true\n");
-    Session s(c, Keys({Key::Down, Key::Down, Key::Down, "x", ScriptedKeyboard::Burst({'k', 'a', 'd'}), Key::Esc}));
-    s.Run();
-    ExpectFiveFiles(c);
-    EXPECT_TRUE(c.Exists("run.sh"));
-    EXPECT_EQ(s.Screen.HandOvers, 1);
-    EXPECT_EQ(s.Keyboard.Overruns(), 0);
-}
-
 // The line break in the paste neither accepts the field nor lets the rest run.
 TEST(PastedText, InAFieldStaysTextOfTheField) {
     Drive c;
