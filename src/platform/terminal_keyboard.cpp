@@ -25,6 +25,7 @@ public:
     ~KeyAtATime() {
         if (changed_) tcsetattr(fd_, TCSANOW, &saved_);
     }
+    bool Changed() const { return changed_; }
     KeyAtATime(const KeyAtATime&) = delete;
     KeyAtATime& operator=(const KeyAtATime&) = delete;
 
@@ -51,6 +52,14 @@ TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
 int TerminalKeyboard::Arrive(Timeout timeout) {
     if (screen_ != nullptr) screen_->Flush();
     KeyAtATime keyAtATime(inputFd_);
+    int key = NextKey(timeout);
+    // The shell's terminal does not mark pastes: one arrives as keys, and only
+    // its first may answer the wait; the rest must not become commands.
+    if (key != 0 && keyAtATime.Changed()) DropTyped();
+    return key;
+}
+
+int TerminalKeyboard::NextKey(Timeout timeout) {
     bool forever = timeout == Forever;
     Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {

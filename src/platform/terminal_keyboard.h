@@ -30,6 +30,7 @@ protected:
 
 private:
     using Clock = std::chrono::steady_clock;
+    int NextKey(Timeout timeout);
     // Waits for input until `until`; false when the time ran out.
     bool WaitForInput(Clock::time_point until);
     void ReadAvailable();

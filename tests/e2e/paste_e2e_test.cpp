@@ -116,6 +116,22 @@ TEST_F(PasteInTmux, AChildProgramGetsPastesUnmarked) {
     for (const char* name : FiveFiles) EXPECT_EQ(c.Read(name), name);
 }
 
+// After an executed program the terminal is the shell's and a paste comes as
+// keys: its first answers " - any key -", the rest does not run.
+TEST_F(PasteInTmux, APasteAfterAProgramOnlyAnswersTheWait) {
+    for (const char* name : FiveFiles) c.Write(name, name);
+    c.WriteScript("run.sh", "echo ran-it\n");
+    Start();
+    tmux->SendKeys({"Down", "Down", "Down", "x"});
+    ASSERT_TRUE(tmux->WaitFor(" - any key -")) << tmux->Text();
+    ASSERT_TRUE(tmux->Paste("kad"));
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    tmux->SendKey("Escape");
+    ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();
+    for (const char* name : FiveFiles) EXPECT_EQ(c.Read(name), name);
+    EXPECT_TRUE(c.Exists("run.sh"));
+}
+
 // However trov ends, the terminal stops marking pastes.
 class PasteModeAtTheEnd : public PasteInTmux, public testing::WithParamInterface<int> {};
 

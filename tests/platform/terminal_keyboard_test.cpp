@@ -216,6 +216,24 @@ TEST(TerminalKeyboardBurst, ABurstInOneWriteGivesExactlyTheKeysSent) {
     EXPECT_EQ(keys.PollKey(), 0);
 }
 
+// While the terminal is the shell's (" - any key -"), a paste is not marked
+// and arrives as keys: the first answers, the others are dropped.
+TEST(TerminalKeyboardInShellMode, AKeyTakesTheKeysThatCameWithItAlong) {
+    RawPty pty;
+    ASSERT_TRUE(pty.Open());
+    termios mode{};
+    ASSERT_EQ(tcgetattr(pty.Slave(), &mode), 0);
+    mode.c_lflag |= ICANON | ECHO;
+    ASSERT_EQ(tcsetattr(pty.Slave(), TCSANOW, &mode), 0);
+    CountingScreen screen;
+    TerminalKeyboard keys(&screen, pty.Slave());
+    pty.Send("kad");
+    EXPECT_EQ(keys.ReadKey(), 'k');
+    EXPECT_EQ(keys.PollKey(), 0);
+    ASSERT_EQ(tcgetattr(pty.Slave(), &mode), 0);
+    EXPECT_TRUE(mode.c_lflag & ICANON);
+}
+
 TEST(TerminalKeyboardWake, AWakeUpFlushesTheScreenAndKeepsWaiting) {
     Pipe input;
     Pipe wake;
