@@ -16,7 +16,7 @@ const char* const FiveFiles[] = {"one.txt", "two.txt", "three.txt", "four.txt", 
 // The built trov in tmux on a temporary drive C:, under a shell that runs
 // `cat -v` once trov has ended, so what a paste sends then can be seen. The
 // editor is harmless, should a paste ever start it.
-struct PasteInTmux : ::testing::Test {
+struct TypedInputInTmux : ::testing::Test {
     Drive c{"C"};
     std::unique_ptr<TmuxSession> tmux;
 
@@ -59,7 +59,7 @@ struct PasteInTmux : ::testing::Test {
 }  // namespace
 
 // Taken as keys, "a dog" tags all, untags one, deletes four and opens a shell.
-TEST_F(PasteInTmux, APasteInTheFileListIsDropped) {
+TEST_F(TypedInputInTmux, APasteInTheFileListIsDropped) {
     for (const char* name : FiveFiles) c.Write(name, name);
     Start();
     ASSERT_TRUE(Highlighted(2));
@@ -74,7 +74,7 @@ TEST_F(PasteInTmux, APasteInTheFileListIsDropped) {
 }
 
 // Taken as keys, the line break renames and "keep all" starts the editor.
-TEST_F(PasteInTmux, APasteInAFieldStaysInTheField) {
+TEST_F(TypedInputInTmux, APasteInAFieldStaysInTheField) {
     c.Write("a.txt", "a");
     Start();
     tmux->SendKey("r");
@@ -92,7 +92,7 @@ TEST_F(PasteInTmux, APasteInAFieldStaysInTheField) {
 
 // A shell started from trov gets its pastes as the terminal sends them to
 // programs that did not ask for marks, and back in trov a paste is dropped again.
-TEST_F(PasteInTmux, AChildProgramGetsPastesUnmarked) {
+TEST_F(TypedInputInTmux, AChildProgramGetsPastesUnmarked) {
     for (const char* name : FiveFiles) c.Write(name, name);
     Start();
     tmux->SendKey("o");
@@ -118,7 +118,7 @@ TEST_F(PasteInTmux, AChildProgramGetsPastesUnmarked) {
 
 // After an executed program the terminal is the shell's and a paste comes as
 // keys: its first answers " - any key -", the rest does not run.
-TEST_F(PasteInTmux, APasteAfterAProgramOnlyAnswersTheWait) {
+TEST_F(TypedInputInTmux, APasteAfterAProgramOnlyAnswersTheWait) {
     for (const char* name : FiveFiles) c.Write(name, name);
     c.WriteScript("run.sh", "echo ran-it\n");
     Start();
@@ -132,8 +132,54 @@ TEST_F(PasteInTmux, APasteAfterAProgramOnlyAnswersTheWait) {
     EXPECT_TRUE(c.Exists("run.sh"));
 }
 
+const std::string LongDir = "projects/customer-reports/quarterly-summaries/north-wing/qa/data";
+const std::string NorthWing = "projects/customer-reports/quarterly-summaries/north-wing/";
+
+// Typed in one go, as a pasting terminal without marks would send it too: the
+// 67-character path stays in the field, none of it runs in the list.
+TEST_F(TypedInputInTmux, APathLongerThanTheFieldIsTypedWhole) {
+    for (const char* name : FiveFiles) c.Write(NorthWing + name, name);
+    for (const char* name : FiveFiles) c.Write(LongDir + "/" + name, name);
+    c.Write("root.txt", "");
+    Start();
+    tmux->SendKey("p");
+    ASSERT_TRUE(tmux->WaitFor("target path:")) << tmux->Text();
+    tmux->Type("C:\\projects\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data");
+    ASSERT_TRUE(tmux->WaitFor("quarterly-summaries\\north-wing\\qa\\data")) << tmux->Text();
+    tmux->SendKey("Enter");
+    ASSERT_TRUE(tmux->WaitFor(" directory of c:\\projects\\customer-reports")) << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor("5 file(s)")) << tmux->Text();
+    tmux->SendKey("Escape");
+    ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();
+    for (const char* name : FiveFiles) EXPECT_EQ(c.Read(NorthWing + name), name);
+    for (const char* name : FiveFiles) EXPECT_EQ(c.Read(LongDir + "/" + name), name);
+}
+
+// The target chosen in the tree is offered whole the next time.
+TEST_F(TypedInputInTmux, ALastTargetLongerThanTheFieldIsKeptWhole) {
+    c.MakeDir(LongDir);
+    c.Write("a.txt", "a");
+    c.Write("b.txt", "b");
+    Start();
+    tmux->SendKeys({"Space", "c", "Enter"});
+    ASSERT_TRUE(tmux->WaitFor("\u2514\u2500\u2500\u2500data")) << tmux->Text();
+    tmux->SendKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(tmux->WaitUntil([&](const std::string&) { return c.Exists(LongDir + "/a.txt"); }))
+        << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor(" 1 file(s) copied")) << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
+    tmux->SendKeys({"Space", "c"});
+    ASSERT_TRUE(tmux->WaitFor("copy to: C:\\projects\\customer-reports")) << tmux->Text();
+    tmux->SendKey("Enter");
+    ASSERT_TRUE(tmux->WaitUntil([&](const std::string&) { return c.Exists(LongDir + "/b.txt"); }))
+        << tmux->Text();
+    tmux->SendKey("Escape");
+    ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();
+    EXPECT_FALSE(c.Exists(NorthWing + "b.txt"));
+}
+
 // However trov ends, the terminal stops marking pastes.
-class PasteModeAtTheEnd : public PasteInTmux, public testing::WithParamInterface<int> {};
+class PasteModeAtTheEnd : public TypedInputInTmux, public testing::WithParamInterface<int> {};
 
 TEST_P(PasteModeAtTheEnd, IsOffForTheShell) {
     c.Write("a.txt", "a");
