@@ -150,7 +150,8 @@ TerminalScreen::~TerminalScreen() {
 // On a signal the screen stays as it is and the shell starts on a new line
 // below its last row.
 std::string TerminalScreen::LeaveBytes() const {
-    std::string bytes = std::string(GiveModes) + Capability("Se") + Capability("cnorm") + Capability("sgr0");
+    std::string bytes(GiveModes);
+    bytes += Capability("Se") + Capability("cnorm") + Capability("sgr0");
     return bytes + CursorTo(LINES, 1) + "\r\n";
 }
 

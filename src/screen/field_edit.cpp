@@ -147,8 +147,10 @@ void InsertPasted(FieldEdit& f, std::string_view pasted) {
 
 void KeepCursorShown(FieldEdit& f, int width) {
     auto cells = static_cast<std::size_t>(std::max(width, 1));
-    // No blank cells at the end while text is hidden at the start.
-    if (f.Text.size() + 1 < f.First + cells) f.First = f.Text.size() + 1 > cells ? f.Text.size() + 1 - cells : 0;
+    // No blank cells at the end while text is hidden at the start; the cell
+    // after the text is the cursor's when it appends.
+    std::size_t used = f.Text.size() + 1;
+    if (used < f.First + cells) f.First = used > cells ? used - cells : 0;
     if (f.Cursor < f.First) f.First = f.Cursor;
     if (f.Cursor >= f.First + cells) f.First = f.Cursor - cells + 1;
 }
