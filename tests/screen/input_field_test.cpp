@@ -23,8 +23,6 @@ struct InputFieldTest : ConsoleFixture {
         int exitKey = InputField(Con, text, {25, 10, width, limit, 0x1F});
         return {text, exitKey};
     }
-    // The field's cells as the screen shows them.
-    std::string Cells(int width) const { return Screen.RowText(25).substr(9, static_cast<std::size_t>(width)); }
 };
 
 std::vector<int> Typed(const std::string& text, std::vector<int> after = {}) {
@@ -115,7 +113,7 @@ TEST_F(InputFieldTest, TheLimitKeepsWholeCharacters) {
         {"right after a full field ends it", "abc", 3, {Key::End, Key::Right}, "abc"},
         {"a longer default is cut at a whole character", "ab\x82z", 3, {Key::Enter}, "ab"},
         {"a paste is cut at the limit", "", 5, Then(ScriptedKeyboard::Paste("ab\x82\x82"), {Key::Enter}), "ab\x82"},
-        {"a paths length", "", PathLimit, Typed(std::string(PathLimit + 9, 'p'), {Key::Enter}), nullptr},
+        {"a path of the longest length", "", PathLimit, Typed(std::string(PathLimit + 9, 'p'), {Key::Enter}), nullptr},
     };
     for (const Case& c : cases) {
         Edit edit = Run(c.initial, 60, c.keys, c.limit);
