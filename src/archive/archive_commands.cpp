@@ -20,14 +20,15 @@ std::string ArchiveField(const Trov& app) {
     std::string name = app.List.CurrentFile;
     std::string extension;
     FILENAME(name, extension, 1);
-    if (extension != "ZIP") return std::string(FieldWidth, ' ');
+    if (extension != "ZIP") return {};
     FILENAME(name, extension, 3);
-    return name + std::string(FieldWidth, ' ');
+    return name;
 }
 
 int AskField(Trov& app, std::string_view prompt, std::string& text, int column) {
     ShowStatus(app.Con, prompt);
-    int exitKey = InputField(app.Con, text, app.ScreenRows(), column, app.Con.NormalColour);
+    FieldPlace place{app.ScreenRows(), column, FieldWidth, PathLimit, app.Con.NormalColour};
+    int exitKey = InputField(app.Con, text, place);
     HideCursor(app.Con);
     text = Trimmed(text);
     return exitKey;
@@ -77,7 +78,7 @@ void RunZip(Trov& app, const std::string& options, const std::string& archive) {
 void ZipTagged(Trov& app) {
     std::string archive = ArchiveField(app);
     if (AskField(app, "archive: ", archive, ArchiveColumn) == 27) return;
-    std::string options(FieldWidth, ' ');
+    std::string options;
     int exitKey = AskField(app, "options: ", options, ArchiveColumn);
     ShowStatus(app.Con, "zipping " + archive + "...");
     HideCursor(app.Con);
@@ -86,7 +87,7 @@ void ZipTagged(Trov& app) {
 }
 
 void UnzipHighlighted(Trov& app) {
-    std::string target(FieldWidth, ' ');
+    std::string target;
     if (AskField(app, "unzip to: ", target, 11) == 27) return;
     std::optional<std::string> word = PlaceWord(app, target);
     if (!word) return;

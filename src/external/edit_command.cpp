@@ -24,9 +24,10 @@ std::string EditCommandLine(const Trov& app) {
 
 std::string AskSetting(Trov& app, std::string_view prompt) {
     ShowStatus(app.Con, prompt);
-    std::string text(SettingWidth, ' ');
-    InputField(app.Con, text, app.ScreenRows(), static_cast<int>(prompt.size()) + 1,
-               app.Con.NormalColour);
+    std::string text;
+    FieldPlace place{app.ScreenRows(), static_cast<int>(prompt.size()) + 1, SettingWidth, PathLimit,
+                     app.Con.NormalColour};
+    InputField(app.Con, text, place);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }

@@ -1,26 +1,49 @@
 #include "platform/keyboard.h"
 
-int Keyboard::ReadKey() {
+#include "platform/key_codes.h"
+
+bool KeyInput::IsPaste() const { return Code == Key::Paste; }
+
+KeyInput Keyboard::Received(int code) {
+    if (code == Key::Paste) return {code, TakePasted()};
+    return {code, {}};
+}
+
+KeyInput Keyboard::ReadInput() {
     if (!pending_.empty()) {
-        int key = pending_.front();
+        KeyInput input = std::move(pending_.front());
         pending_.pop_front();
-        return key;
+        return input;
     }
-    int key = 0;
-    while (key == 0) key = Arrive(Forever);
-    return key;
+    int code = 0;
+    while (code == 0) code = Arrive(Forever);
+    return Received(code);
+}
+
+int Keyboard::ReadKey() {
+    for (;;) {
+        KeyInput input = ReadInput();
+        if (!input.IsPaste()) return input.Code;
+    }
 }
 
 int Keyboard::PollKey() {
-    if (!pending_.empty()) return ReadKey();
-    return Arrive(Timeout::zero());
+    while (!pending_.empty()) {
+        KeyInput input = ReadInput();
+        if (!input.IsPaste()) return input.Code;
+    }
+    for (;;) {
+        int code = Arrive(Timeout::zero());
+        if (code != Key::Paste) return code;
+        TakePasted();
+    }
 }
 
 bool Keyboard::WaitForKey(Timeout timeout) {
     if (!pending_.empty()) return true;
-    int key = Arrive(timeout);
-    if (key == 0) return false;
-    pending_.push_back(key);
+    int code = Arrive(timeout);
+    if (code == 0) return false;
+    pending_.push_back(Received(code));
     return true;
 }
 
@@ -30,5 +53,6 @@ void Keyboard::DiscardWaiting() {
 }
 
 void Keyboard::QueueKeys(const std::vector<int>& keys) {
-    pending_.assign(keys.begin(), keys.end());
+    pending_.clear();
+    for (int key : keys) pending_.push_back({key, {}});
 }

@@ -1,10 +1,22 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <string>
 #include <vector>
 
+// One thing the keyboard delivers: a key, or a paste (Code is Key::Paste) with
+// its text in code page 437, as typed keys are, controls and line breaks kept.
+struct KeyInput {
+    int Code = 0;
+    std::string Pasted;
+
+    bool IsPaste() const;
+};
+
 // The keyboard as TROV expects it: PC key codes (see key_codes.h), a queue of
-// pending keys in front of whatever the device delivers.
+// pending keys in front of whatever the device delivers. A paste is one input,
+// never a run of keys: only a reader that asks for pastes (ReadInput) gets it,
+// every other read drops it whole.
 class Keyboard {
 public:
     using Timeout = std::chrono::microseconds;
@@ -14,21 +26,26 @@ public:
 
     // Waits for one key and takes it.
     int ReadKey();
+    // Waits for a key or a paste and takes it.
+    KeyInput ReadInput();
     // Takes a key when one is waiting; 0 otherwise.
     int PollKey();
-    // Waits up to the timeout for a key; the key stays pending.
+    // Waits up to the timeout for a key or a paste; it stays pending.
     bool WaitForKey(Timeout timeout);
-    // Drops every key typed so far.
+    // Drops every key and paste typed so far.
     void DiscardWaiting();
     // Replaces the pending keys; they are read before anything typed.
     void QueueKeys(const std::vector<int>& keys);
 
 protected:
-    // The next key from the device within the timeout, 0 when none came.
+    // The next key from the device within the timeout, 0 when none came, or
+    // Key::Paste for a paste whose text TakePasted then gives.
     virtual int Arrive(Timeout timeout) = 0;
+    virtual std::string TakePasted() { return {}; }
     // Drops what the device holds already typed.
     virtual void DropTyped() {}
 
 private:
-    std::deque<int> pending_;
+    KeyInput Received(int code);
+    std::deque<KeyInput> pending_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
@@ -37,6 +38,9 @@ constexpr std::array<EscapeSequence, 48> Table = {{
 }};
 
 constexpr char Escape = '\x1b';
+constexpr std::string_view PasteEnds = "\x1b[201~";
+// Not a key: ESC[200~ opens a paste.
+constexpr int PasteOpens = 0x10000;
 
 // How one step of decoding ended: bytes used and the key they make (0: none),
 // or nothing used because more bytes are needed.
@@ -84,6 +88,7 @@ Step ControlSequence(std::string_view bytes, bool settled) {
     if (i == bytes.size()) return settled ? Step{i, 0} : Wait;
     if (bytes[i] < 0x40 || bytes[i] > 0x7E) return Step{i, 0};  // broken off: drop it
     bool plain = paramsEnd == i;
+    if (plain && bytes.substr(2, i - 1) == "200~") return Step{i + 1, PasteOpens};
     int key = plain ? PlainKey(bytes.substr(2, paramsEnd - 2), bytes[i]) : 0;
     return Step{i + 1, key};
 }
@@ -122,24 +127,43 @@ Step EscapeStep(std::string_view bytes, bool settled) {
     return Step{2, 0};  // Alt with a key that has no PC code
 }
 
-// One UTF-8 character as its code page 437 code; characters the page lacks,
-// and those it shows only as control glyphs, make no key.
-Step Utf8Step(std::string_view bytes, bool settled) {
+// One UTF-8 character at the front: the bytes it takes and its code point,
+// or -1 for bytes that make none; nothing taken while it may go on.
+struct Utf8Char {
+    std::size_t Used = 0;
+    long Code = -1;
+    bool NeedMore() const { return Used == 0; }
+};
+
+Utf8Char DecodeUtf8(std::string_view bytes, bool settled) {
     auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
                          : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    if (length == 0) return Step{1, 0};
-    char32_t code = lead & (0x7F >> length);
+    if (length == 0) return {1, -1};
+    long code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
-        if (k == bytes.size()) return settled ? Step{k, 0} : Wait;
+        if (k == bytes.size()) return settled ? Utf8Char{k, -1} : Utf8Char{};
         auto next = static_cast<unsigned char>(bytes[k]);
-        if ((next & 0xC0) != 0x80) return Step{k, 0};
+        if ((next & 0xC0) != 0x80) return {k, -1};
         code = (code << 6) | (next & 0x3F);
     }
-    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Smallest[length] || code > 0x10FFFF) return Step{length, 0};
-    std::uint8_t pc = Cp437::FromUnicode(code);
-    return Step{length, pc >= 128 ? pc : 0};
+    constexpr long Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Smallest[length] || code > 0x10FFFF) return {length, -1};
+    return {length, code};
+}
+
+// The code page 437 code of a character beyond ASCII; 0 for those the page
+// lacks and those it shows only as control glyphs.
+std::uint8_t HighCode(long code) {
+    std::uint8_t pc = code < 0 ? 0 : Cp437::FromUnicode(static_cast<char32_t>(code));
+    return pc >= 128 ? pc : 0;
+}
+
+// One UTF-8 character as its code page 437 code; one the page lacks makes no key.
+Step Utf8Step(std::string_view bytes, bool settled) {
+    Utf8Char c = DecodeUtf8(bytes, settled);
+    if (c.NeedMore()) return Wait;
+    return Step{c.Used, HighCode(c.Code)};
 }
 
 int ControlKey(unsigned char byte) {
@@ -159,19 +183,73 @@ Step DecodeStep(std::string_view bytes, bool settled) {
 std::span<const EscapeSequence> EscapeSequences() { return Table; }
 
 int TerminalKeyDecoder::Next(bool settled) {
-    while (!buffer_.empty()) {
+    for (;;) {
+        if (inPaste_) {
+            int key = PasteStep(settled);
+            if (key != 0 || inPaste_) return key;
+            continue;
+        }
+        if (buffer_.empty()) return 0;
         Step step = DecodeStep(buffer_, settled);
         if (step.NeedMore()) return 0;
-        buffer_.erase(0, step.Used);
         bool dropped = dropping_ > 0;
-        dropping_ -= std::min(dropping_, step.Used);
+        Consume(step.Used);
+        if (step.Key == PasteOpens) {
+            inPaste_ = true;
+            pasteDropped_ = dropped;
+            paste_.clear();
+            continue;
+        }
         if (step.Key != 0 && !dropped) return step.Key;
     }
-    return 0;
 }
+
+// Takes the paste's text as far as it has come, keeping back the start of
+// what may be its end mark or a character cut off by the read. Returns
+// Key::Paste once the paste is over, unless it was dropped.
+int TerminalKeyDecoder::PasteStep(bool settled) {
+    std::size_t i = 0;
+    bool over = false;
+    while (i < buffer_.size()) {
+        std::string_view rest = std::string_view(buffer_).substr(i);
+        auto lead = static_cast<unsigned char>(rest[0]);
+        if (lead == Escape && rest.starts_with(PasteEnds)) {
+            over = true;
+            break;
+        }
+        if (lead == Escape && PasteEnds.starts_with(rest) && !settled) break;
+        if (lead < 0x80) {
+            KeepPasted(rest[0]);
+            ++i;
+            continue;
+        }
+        Utf8Char c = DecodeUtf8(rest, settled);
+        if (c.NeedMore()) break;
+        std::uint8_t pc = HighCode(c.Code);
+        KeepPasted(pc != 0 ? static_cast<char>(pc) : '?');
+        i += c.Used;
+    }
+    Consume(over ? i + PasteEnds.size() : i);
+    if (!over && !settled) return 0;
+    inPaste_ = false;
+    return pasteDropped_ ? 0 : Key::Paste;
+}
+
+void TerminalKeyDecoder::Consume(std::size_t bytes) {
+    buffer_.erase(0, bytes);
+    dropping_ -= std::min(dropping_, bytes);
+}
+
+void TerminalKeyDecoder::KeepPasted(char c) {
+    if (!pasteDropped_ && paste_.size() < PasteKeep) paste_ += c;
+}
+
+std::string TerminalKeyDecoder::TakePaste() { return std::exchange(paste_, {}); }
 
 void TerminalKeyDecoder::DropKeys() {
     while (Next(false) != 0) {
     }
+    paste_.clear();
+    if (inPaste_) pasteDropped_ = true;
     dropping_ = buffer_.size();
 }

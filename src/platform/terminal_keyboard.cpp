@@ -25,6 +25,7 @@ public:
     ~KeyAtATime() {
         if (changed_) tcsetattr(fd_, TCSANOW, &saved_);
     }
+    bool Changed() const { return changed_; }
     KeyAtATime(const KeyAtATime&) = delete;
     KeyAtATime& operator=(const KeyAtATime&) = delete;
 
@@ -69,6 +70,14 @@ int TerminalKeyboard::Arrive(Timeout timeout) {
 int TerminalKeyboard::NextKey(Timeout timeout) {
     if (screen_ != nullptr) screen_->Flush();
     KeyAtATime keyAtATime(inputFd_);
+    int key = NextKey(timeout);
+    // The shell's terminal does not mark pastes: one arrives as keys, and only
+    // its first may answer the wait; the rest must not become commands.
+    if (key != 0 && keyAtATime.Changed()) DropTyped();
+    return key;
+}
+
+int TerminalKeyboard::NextKey(Timeout timeout) {
     bool forever = timeout == Forever;
     Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {
@@ -94,7 +103,8 @@ bool TerminalKeyboard::ContinueSequence() {
         return true;
     }
     if (ended_) restDue_ = Clock::now();
-    else if (restDue_ == Clock::time_point{}) restDue_ = Clock::now() + EscTimeout;
+    else if (restDue_ == Clock::time_point{})
+        restDue_ = Clock::now() + (decoder_.InPaste() ? Clock::duration(PasteTimeout) : EscTimeout);
     return false;
 }
 
@@ -139,7 +149,11 @@ void TerminalKeyboard::ReadAvailable() {
     restDue_ = {};
 }
 
+// Dropped read by read, so a long paste still on the way never piles up.
 void TerminalKeyboard::DropTyped() {
-    while (!ended_ && InputWaiting()) ReadAvailable();
     decoder_.DropKeys();
+    while (!ended_ && InputWaiting()) {
+        ReadAvailable();
+        decoder_.DropKeys();
+    }
 }

@@ -9,6 +9,9 @@ class TerminalScreen;
 
 // A lone Esc and the start of an escape sequence look the same; wait briefly to tell.
 constexpr auto EscTimeout = std::chrono::milliseconds(25);
+// A paste whose end never comes (a broken terminal) must not swallow the keys
+// typed after it for good; one this quiet for this long is over.
+constexpr auto PasteTimeout = std::chrono::seconds(1);
 
 // Keys read from the terminal itself, decoded into PC codes. Before every wait
 // the screen is flushed, so the user always sees what the program drew. On
@@ -24,6 +27,7 @@ public:
 
 protected:
     int Arrive(Timeout timeout) override;
+    std::string TakePasted() override { return decoder_.TakePaste(); }
     void DropTyped() override;
 
 private:

@@ -29,6 +29,11 @@ constexpr int MinColumns = 80;
 // DECSCUSR shapes: a blinking underline as on the PC, a blinking block for the other.
 constexpr int UnderlineStyle = 3;
 constexpr int BlockStyle = 1;
+// Modes the program turns on while it has the terminal, and off on every way
+// of letting it go: bracketed paste, so a paste arrives marked as one and is
+// never taken for typed keys.
+constexpr std::string_view TakeModes = "\x1b[?2004h";
+constexpr std::string_view GiveModes = "\x1b[?2004l";
 
 // The glyphs need a UTF-8 character type; the other categories stay "C" so
 // numbers are never formatted the user's way by accident.
@@ -150,6 +155,7 @@ void TerminalScreen::Start() {
     shown_.assign(Cells().size(), Cell{});
     guard_.SetLeaveBytes(LeaveBytes());
     guard_.SetProgramMode(true);
+    WriteOut(TakeModes);
 }
 
 // What the program drew last stays on the terminal, with the cursor where the
@@ -166,7 +172,8 @@ TerminalScreen::~TerminalScreen() {
 // On a signal the screen stays as it is and the shell starts on a new line
 // below its last row.
 std::string TerminalScreen::LeaveBytes() const {
-    std::string bytes = Capability("Se") + Capability("cnorm") + Capability("sgr0");
+    std::string bytes(GiveModes);
+    bytes += Capability("Se") + Capability("cnorm") + Capability("sgr0");
     return bytes + CursorTo(LINES, 1) + "\r\n";
 }
 
@@ -308,6 +315,7 @@ void TerminalScreen::AdoptTerminalSize() {
         guard_.SetLeaveBytes(LeaveBytes());
     }
     reset_prog_mode();
+    WriteOut(TakeModes);
     redrawAll_ = true;
     lookKnown_ = false;
 }
@@ -321,6 +329,7 @@ void TerminalScreen::Suspend() {
     }
     if (suspended_) return;
     Flush();
+    WriteOut(GiveModes);
     ResetCursorLook();
     guard_.SetProgramMode(false);
     endwin();

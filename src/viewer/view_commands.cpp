@@ -52,9 +52,9 @@ void HelpLineUnlessOver(ViewerRun& run) {
 
 void Find(ViewerRun& run) {
     ShowStatus(run.Con, "find:");
-    std::string text(FindWidth, ' ');
+    std::string text;
     run.Con.Display.Flush();
-    InputField(run.Con, text, run.Con.ScreenRows(), FindColumn, run.State.Colour);
+    InputField(run.Con, text, {run.Con.ScreenRows(), FindColumn, FindWidth, LineLimit, run.State.Colour});
     HideCursor(run.Con);
     // Whatever key ended the field, its text is what is looked for.
     run.FindText = text.substr(0, text.find_last_not_of(' ') + 1);

@@ -69,7 +69,8 @@ const Case Cases[] = {
     {"sequence split across reads", {"\x1b", "[", "1", "1~"}, K{Key::F1}},
     {"linux f1 split after the second bracket", {"\x1b[[", "A"}, K{Key::F1}},
     {"unknown csi swallowed whole", {"\x1b[99zq"}, K{'q'}},
-    {"paste markers swallowed", {"\x1b[200~hi\x1b[201~"}, K{'h', 'i'}},
+    {"a paste is one input, not keys", {"\x1b[200~ad\x1b[201~"}, K{Key::Paste}},
+    {"a paste end alone is no key", {"\x1b[201~x"}, K{'x'}},
     {"mouse report swallowed", {"\x1b[<0;12;5M" "m"}, K{'m'}},
     {"device reply swallowed", {"\x1b[?1;2c"}, K{}},
     {"colour report ended by bel swallowed", {"\x1b]11;rgb:0000/0000/0000\a" "e"}, K{'e'}},
@@ -142,6 +143,83 @@ TEST(TerminalKeyDecoder, ADroppedLoneEscStaysDropped) {
     EXPECT_EQ(decoder.Next(true), 0);
     decoder.Feed("x");
     EXPECT_EQ(decoder.Next(true), 'x');
+}
+
+// What a paste amid keys decodes to: keys, with each paste's text in its place.
+std::vector<std::string> DecodeWithPastes(const std::vector<std::string>& parts) {
+    TerminalKeyDecoder decoder;
+    std::vector<std::string> got;
+    auto take = [&](int key) {
+        got.push_back(key == Key::Paste ? "paste:" + decoder.TakePaste() : std::to_string(key));
+    };
+    for (const std::string& part : parts) {
+        decoder.Feed(part);
+        while (int key = decoder.Next(false)) take(key);
+    }
+    while (int key = decoder.Next(true)) take(key);
+    EXPECT_FALSE(decoder.HasPending());
+    return got;
+}
+
+// The paste's text holds what a terminal pastes: UTF-8 (as code page 437, '?'
+// where the page has no glyph), line breaks, escapes and what looks like the
+// start of the end mark.
+TEST(TerminalKeyDecoder, APasteSplitAcrossReadsAnywhereIsOneInput) {
+    const std::string text = "caf\xc3\xa9 \xe2\x82\xac\r\nline\x1b[A\x1b[201x\x1b[20~";
+    const std::string pasted = "caf\x82 ?\r\nline\x1b[A\x1b[201x\x1b[20~";
+    const std::string bytes = "q\x1b[200~" + text + "\x1b[201~\x1b[Bd";
+    const std::vector<std::string> want = {"113", "paste:" + pasted, std::to_string(Key::Down), "100"};
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut)
+        ASSERT_EQ(DecodeWithPastes({bytes.substr(0, cut), bytes.substr(cut)}), want) << "cut at " << cut;
+    std::vector<std::string> single;
+    for (char c : bytes) single.emplace_back(1, c);
+    EXPECT_EQ(DecodeWithPastes(single), want);
+}
+
+// A huge paste keeps a bounded part of its text and never holds back the
+// keys after it.
+TEST(TerminalKeyDecoder, AHugePasteKeepsABoundedText) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed("\x1b[200~");
+    const std::string block(4096, 'p');
+    for (int i = 0; i < 256; ++i) {
+        decoder.Feed(block);
+        ASSERT_EQ(decoder.Next(false), 0);
+    }
+    decoder.Feed("\x1b[201~k");
+    EXPECT_EQ(decoder.Next(false), Key::Paste);
+    EXPECT_EQ(decoder.TakePaste(), std::string(TerminalKeyDecoder::PasteKeep, 'p'));
+    EXPECT_EQ(decoder.Next(false), 'k');
+}
+
+// A paste whose end mark never comes ends when the input settles, and what
+// follows is keys again.
+TEST(TerminalKeyDecoder, APasteWithoutItsEndEndsWhenTheInputSettles) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed("\x1b[200~abc\x1b[20");
+    EXPECT_EQ(decoder.Next(false), 0);
+    EXPECT_TRUE(decoder.InPaste());
+    EXPECT_EQ(decoder.Next(true), Key::Paste);
+    EXPECT_EQ(decoder.TakePaste(), "abc\x1b[20");
+    decoder.Feed("d");
+    EXPECT_EQ(decoder.Next(false), 'd');
+}
+
+// Dropping keys drops the paste on its way too, also its rest still to come.
+TEST(TerminalKeyDecoder, DroppingKeysDropsAPasteUnderWay) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed("a\x1b[200~one");
+    decoder.DropKeys();
+    decoder.Feed("two\x1b[201");
+    EXPECT_EQ(decoder.Next(false), 0);
+    decoder.Feed("~x\x1b[200~three\x1b[201~");
+    EXPECT_EQ(decoder.Next(false), 'x');
+    EXPECT_EQ(decoder.Next(false), Key::Paste);
+    EXPECT_EQ(decoder.TakePaste(), "three");
+    decoder.Feed("\x1b[2");
+    decoder.DropKeys();
+    decoder.Feed("00~four\x1b[201~y");
+    EXPECT_EQ(decoder.Next(false), 'y');
 }
 
 TEST(EscapeSequenceTable, EveryEntryDecodesToItsKey) {

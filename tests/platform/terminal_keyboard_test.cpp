@@ -123,6 +123,40 @@ TEST_F(TerminalKeyboardTest, KeysDiscardedMidSequenceLeaveNoTail) {
     EXPECT_EQ(keys.ReadKey(), 'q');
 }
 
+TEST_F(TerminalKeyboardTest, APasteIsOneInputAndKeysReadersDropIt) {
+    input.Type("\x1b[200~a dog\r\x1b[201~x\x1b[200~keep");
+    input.Type(" all\x1b[201~");
+    KeyInput paste = keys.ReadInput();
+    EXPECT_TRUE(paste.IsPaste());
+    EXPECT_EQ(paste.Pasted, "a dog\r");
+    EXPECT_EQ(keys.ReadInput().Code, 'x');
+    EXPECT_EQ(keys.ReadInput().Pasted, "keep all");
+    input.Type("\x1b[200~dropped\x1b[201~y");
+    EXPECT_EQ(keys.ReadKey(), 'y');
+}
+
+// The terminal writes a long paste as fast as it is read, in many reads; a
+// pause longer than the lone-Esc timeout within it does not end it.
+TEST_F(TerminalKeyboardTest, APasteArrivingInPartsStaysWhole) {
+    std::thread writer([this] {
+        input.Type("\x1b[200~first half, ");
+        std::this_thread::sleep_for(EscTimeout * 4);
+        input.Type("second half\x1b[201~z");
+    });
+    KeyInput paste = keys.ReadInput();
+    writer.join();
+    EXPECT_EQ(paste.Pasted, "first half, second half");
+    EXPECT_EQ(keys.ReadKey(), 'z');
+}
+
+TEST_F(TerminalKeyboardTest, DiscardDropsAPasteUnderWayWithItsRest) {
+    input.Type("\x1b[200~part one");
+    EXPECT_FALSE(keys.WaitForKey(std::chrono::milliseconds(0)));
+    keys.DiscardWaiting();
+    input.Type(" part two\x1b[201~q");
+    EXPECT_EQ(keys.ReadKey(), 'q');
+}
+
 // A raw pseudo-terminal: the test writes to the master side as a terminal
 // emulator would, the keyboard reads the slave side.
 class RawPty {
@@ -180,6 +214,24 @@ TEST(TerminalKeyboardBurst, ABurstInOneWriteGivesExactlyTheKeysSent) {
     }
     EXPECT_EQ(got, burst.Keys);
     EXPECT_EQ(keys.PollKey(), 0);
+}
+
+// While the terminal is the shell's (" - any key -"), a paste is not marked
+// and arrives as keys: the first answers, the others are dropped.
+TEST(TerminalKeyboardInShellMode, AKeyTakesTheKeysThatCameWithItAlong) {
+    RawPty pty;
+    ASSERT_TRUE(pty.Open());
+    termios mode{};
+    ASSERT_EQ(tcgetattr(pty.Slave(), &mode), 0);
+    mode.c_lflag |= ICANON | ECHO;
+    ASSERT_EQ(tcsetattr(pty.Slave(), TCSANOW, &mode), 0);
+    CountingScreen screen;
+    TerminalKeyboard keys(&screen, pty.Slave());
+    pty.Send("kad");
+    EXPECT_EQ(keys.ReadKey(), 'k');
+    EXPECT_EQ(keys.PollKey(), 0);
+    ASSERT_EQ(tcgetattr(pty.Slave(), &mode), 0);
+    EXPECT_TRUE(mode.c_lflag & ICANON);
 }
 
 TEST(TerminalKeyboardWake, AWakeUpFlushesTheScreenAndKeepsWaiting) {

@@ -255,6 +255,28 @@ TEST_F(TerminalScreenOnPty, LeavingShowsTheLastPictureAndRestoresTheCursor) {
     EXPECT_TRUE(LineMode(pty.Slave()));
 }
 
+// Bracketed paste is on while the program has the terminal and off whenever
+// it lets go: for an outside program and at the end.
+TEST_F(TerminalScreenOnPty, BracketedPasteIsOnOnlyWhileTheProgramHasTheTerminal) {
+    const std::string on = "\x1b[?2004h";
+    const std::string off = "\x1b[?2004l";
+    EXPECT_TRUE(Has(first, on)) << testing::PrintToString(first);
+    EXPECT_FALSE(Has(first, off));
+    screen->Suspend();
+    std::string handedOver = pty.Take();
+    EXPECT_TRUE(Has(handedOver, off)) << testing::PrintToString(handedOver);
+    EXPECT_FALSE(Has(handedOver, on));
+    screen->Resume();
+    screen->Flush();
+    std::string back = pty.Take();
+    EXPECT_TRUE(Has(back, on)) << testing::PrintToString(back);
+    EXPECT_FALSE(Has(back, off));
+    screen.reset();
+    std::string ended = pty.Take();
+    EXPECT_TRUE(Has(ended, off)) << testing::PrintToString(ended);
+    EXPECT_FALSE(Has(ended, on));
+}
+
 TEST(TerminalScreen, AnUnknownTerminalLeavesAWorkingGrid) {
     Pty pty;
     ASSERT_TRUE(pty.Open());

@@ -115,3 +115,14 @@ TEST(PickList, SeveralColumnsSideBySide) {
     EXPECT_EQ(screen.RowText(3).substr(45, 8), "bb dd   ");
     EXPECT_EQ(screen.At(2, 49).Attr, 0x70);
 }
+
+// A paste in a list is dropped whole: none of its characters picks or ends.
+TEST(PickList, APasteIsDroppedWhole) {
+    Picker p(5);
+    std::vector<int> keys = ScriptedKeyboard::Paste("a dog\r");
+    keys.push_back(Key::Down);
+    keys.push_back('k');
+    PickResult r = p.Pick(1, keys);
+    EXPECT_EQ(r.Index, 2);
+    EXPECT_EQ(r.Key, 'k');
+}

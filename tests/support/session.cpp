@@ -6,11 +6,15 @@
 #include "startup/trov_program.h"
 #include "state_home.h"
 
-std::vector<int> Keys(std::initializer_list<std::variant<const char*, int>> parts) {
+std::vector<int> Keys(std::initializer_list<std::variant<const char*, int, std::vector<int>>> parts) {
     std::vector<int> keys;
     for (const auto& part : parts) {
         if (const int* key = std::get_if<int>(&part)) {
             keys.push_back(*key);
+            continue;
+        }
+        if (const auto* entries = std::get_if<std::vector<int>>(&part)) {
+            keys.insert(keys.end(), entries->begin(), entries->end());
             continue;
         }
         for (const char* c = std::get<const char*>(part); *c; ++c)

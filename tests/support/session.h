@@ -43,8 +43,11 @@ private:
     const MemoryScreen& screen_;
 };
 
-// Keys("ab", Key::Enter, "n"): strings are typed character by character.
-std::vector<int> Keys(std::initializer_list<std::variant<const char*, int>> parts);
+// Keys("ab", Key::Enter, Pasted("x y"), "n"): strings are typed character by
+// character; lists of script entries (a paste, a burst) are taken as they are.
+std::vector<int> Keys(std::initializer_list<std::variant<const char*, int, std::vector<int>>> parts);
+// A paste of `text` in a script.
+inline std::vector<int> Pasted(std::string_view text) { return ScriptedKeyboard::Paste(text); }
 
 // The real program on a memory screen with a scripted keyboard over
 // temporary drives. The process's working directory is the start directory.

@@ -148,6 +148,11 @@ bool TmuxSession::Type(std::string_view text) {
     return Tmux({"send-keys", "-l", "--", std::string(text)});
 }
 
+bool TmuxSession::Paste(std::string_view text) {
+    return Tmux({"set-buffer", "-b", "pasted", "--", std::string(text)}) &&
+           Tmux({"paste-buffer", "-p", "-d", "-b", "pasted"});
+}
+
 bool TmuxSession::SendBytes(std::string_view bytes) {
     std::vector<std::string> args = {"send-keys", "-H"};
     char hex[3];

@@ -41,6 +41,9 @@ public:
     bool SendKey(const std::string& name) { return SendKeys({name}); }
     // Text typed as it is (UTF-8).
     bool Type(std::string_view text);
+    // Text pasted as a terminal pastes it: marked as a paste (bracketed) when
+    // the program asked for that, line breaks as carriage returns.
+    bool Paste(std::string_view text);
     // Raw bytes, as a terminal would send them.
     bool SendBytes(std::string_view bytes);
 
