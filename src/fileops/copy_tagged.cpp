@@ -38,9 +38,9 @@ std::optional<Target> ChooseTargetInTree(Trov& app) {
 }
 
 // The offered target left as it was still means the directory chosen last
-// time, whose name the field may neither spell nor hold whole.
+// time, whose name the field may not be able to spell.
 bool OfferedUnchanged(const Trov& app, const std::string& answer) {
-    std::string offered = PadCut(app.Copy.LastTarget, TargetWidth);
+    std::string offered = app.Copy.LastTarget;
     offered.erase(offered.find_last_not_of(' ') + 1);
     return !app.Copy.LastChosen.empty() && answer == offered;
 }

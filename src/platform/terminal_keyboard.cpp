@@ -58,7 +58,7 @@ TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
 // its suspend key stops a program. A wait with a time limit ends with the stop.
 int TerminalKeyboard::Arrive(Timeout timeout) {
     for (;;) {
-        int key = NextKey(timeout);
+        int key = WaitedKey(timeout);
         if (key != SuspendKey || terminal_ == nullptr) return key;
         terminal_->StopJob();
         decoder_.DropKeys();
@@ -67,7 +67,7 @@ int TerminalKeyboard::Arrive(Timeout timeout) {
 }
 
 // The shell's modes are changed for the wait only, so a stop never leaves them so.
-int TerminalKeyboard::NextKey(Timeout timeout) {
+int TerminalKeyboard::WaitedKey(Timeout timeout) {
     if (screen_ != nullptr) screen_->Flush();
     KeyAtATime keyAtATime(inputFd_);
     int key = NextKey(timeout);

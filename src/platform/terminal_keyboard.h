@@ -32,6 +32,8 @@ protected:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The next key, the screen flushed and the terminal read a key at a time.
+    int WaitedKey(Timeout timeout);
     int NextKey(Timeout timeout);
     // Waits for input until `until`; false when the time ran out.
     bool WaitForInput(Clock::time_point until);
