@@ -101,6 +101,41 @@ TEST_F(FailureTest, CtrlCWhileWritingChangesNothing) {
     ExpectOldArchiveWhole(run);
 }
 
+// Names outside the working directory are stored under their last part, so
+// two of them can meet under one name; one file named twice is no clash.
+TEST_F(FailureTest, TwoFilesUnderOneStoredNameAreRefused) {
+    MakeOld("work");
+    c.Write("p/f.txt", "p");
+    c.Write("q/f.txt", "q");
+    c.Write("one/src/x.c", "one");
+    c.Write("two/src/y.c", "two");
+    struct Case {
+        Names args;
+        std::string clash;
+    };
+    const Case cases[] = {
+        {{"-m", "old", "../p/f.txt", "../q/f.txt"}, "f.txt"},
+        {{"-m", "new", "../p/f.txt", "../q/f.txt"}, "f.txt"},
+        {{"-r", "old", "../one/src", "../two/src"}, "src/"},
+        {{"-u", "old", "../p/f.txt", "old.txt", "../q/f.txt"}, "f.txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(test.args));
+        ProgramRun run = Pkzip(test.args, "work");
+        ExpectOldArchiveWhole(run, "work");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Output.find("two files would be stored as " + test.clash), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Output.find("adding:"), std::string::npos) << run.Output;
+        EXPECT_FALSE(c.Exists("work/new.zip"));
+        EXPECT_EQ(c.Read("p/f.txt"), "p");
+        EXPECT_EQ(c.Read("q/f.txt"), "q");
+    }
+    ProgramRun once = Pkzip({"-m", "twice", "../p/f.txt", "../p/./f.txt", "../P/F.TXT"}, "work");
+    ASSERT_EQ(once.Status, 0) << once.Output;
+    EXPECT_EQ(Listed("work/twice.zip"), (Names{"f.txt"}));
+    EXPECT_FALSE(c.Exists("p/f.txt"));
+}
+
 TEST_F(PkzipTest, ABadCommandLineGetsOneLineOfUsage) {
     c.Write("a.txt", "a");
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
