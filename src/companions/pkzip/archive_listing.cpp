@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "companions/pkzip/archive_open.h"
+#include "companions/shared/printable.h"
 
 namespace {
 std::string MethodName(zip_uint16_t method) {
@@ -25,7 +26,7 @@ void PrintEntry(const zip_stat_t& entry) {
                 static_cast<std::uint64_t>(entry.size), MethodName(entry.comp_method).c_str(),
                 static_cast<std::uint64_t>(entry.comp_size), SavedPercent(entry.size, entry.comp_size),
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                static_cast<std::uint32_t>(entry.crc), entry.name);
+                static_cast<std::uint32_t>(entry.crc), Printable(entry.name).c_str());
 }
 }  // namespace
 
@@ -33,17 +34,18 @@ int ListArchive(const ZipTarget& target) {
     std::string problem;
     zip_t* archive = OpenArchive(target.File, target.Name, ZIP_RDONLY, problem);
     if (archive == nullptr) {
-        std::fprintf(stderr, "PKZIP: %s\n", problem.c_str());
+        std::fprintf(stderr, "PKZIP: %s\n", Printable(problem).c_str());
         return ExitFailed;
     }
-    std::printf("Archive: %s\n", target.Name.c_str());
+    std::printf("Archive: %s\n", Printable(target.Name).c_str());
     std::printf("    Length  Method        Size  Saved  Date       Time   CRC-32    Name\n");
     std::printf("----------  ------  ----------  -----  ---------- -----  --------  ----\n");
     std::uint64_t size = 0, compressed = 0;
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t entry;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &entry) != 0) continue;
+        // The name's own bytes, as PKUNZIP shows them.
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &entry) != 0) continue;
         PrintEntry(entry);
         size += entry.size;
         compressed += entry.comp_size;

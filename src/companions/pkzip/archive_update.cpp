@@ -10,6 +10,7 @@
 #include "companions/pkzip/entry_source.h"
 #include "companions/pkzip/interrupt.h"
 #include "companions/pkzip/move_sources.h"
+#include "companions/shared/printable.h"
 
 namespace {
 // Unix mode bits above, the DOS directory and read-only bits below.
@@ -116,7 +117,7 @@ int WriteSources(const ZipRequest& request, const ZipTarget& target, const Typed
         InArchiveOrder(archive, PlanEntries(archive, request.Action, sources), indices);
     if (planned.empty()) {
         zip_discard(archive);
-        std::printf("PKZIP: %s is up to date\n", target.Name.c_str());
+        std::printf("PKZIP: %s is up to date\n", Printable(target.Name).c_str());
         return 0;
     }
     if (int status = WritePlanned(archive, request, target, planned, indices)) return status;

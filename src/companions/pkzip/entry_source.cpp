@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "companions/pkzip/interrupt.h"
+#include "companions/shared/printable.h"
 
 namespace {
 struct EntryState {
@@ -23,11 +24,11 @@ struct EntryState {
 void SayWritten(const EntryState& state) {
     const EntryData& data = state.Data;
     if (!data.Deflated || state.Length == 0) {
-        std::printf("%8s: %s (stored 0%%)\n", data.Verb.c_str(), data.Name.c_str());
+        std::printf("%8s: %s (stored 0%%)\n", data.Verb.c_str(), Printable(data.Name).c_str());
     } else {
         double kept = static_cast<double>(state.Written) / static_cast<double>(state.Length);
         int saved = std::max(0, static_cast<int>(100.0 * (1.0 - kept) + 0.5));
-        std::printf("%8s: %s (deflated %d%%)\n", data.Verb.c_str(), data.Name.c_str(), saved);
+        std::printf("%8s: %s (deflated %d%%)\n", data.Verb.c_str(), Printable(data.Name).c_str(), saved);
     }
     std::fflush(stdout);
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "companions/pkzip/interrupt.h"
+#include "companions/shared/printable.h"
 #include "platform/drive_map.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct Collector {
 };
 
 void Skipping(const std::string& storedName, const char* why) {
-    std::printf("  skipping: %s (%s)\n", storedName.c_str(), why);
+    std::printf("  skipping: %s (%s)\n", Printable(storedName).c_str(), why);
 }
 
 std::string Problem(const std::string& what, const std::string& name, int error) {

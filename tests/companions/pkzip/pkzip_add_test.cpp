@@ -1,4 +1,5 @@
 #include <random>
+#include <zip.h>
 
 #include "pkzip_fixture.h"
 
@@ -136,6 +137,73 @@ TEST_F(PkzipTest, OptionsCombineInEitherCaseWithDashOrSlash) {
         std::string details = Unzip({"-v", c.Path(archive + ".zip")}).Output;
         EXPECT_EQ(details.find("Defl:") == std::string::npos, test.stored) << details;
     }
+}
+
+// Only line ends and what a terminal prints as it is: no escape sequence,
+// no carriage return, no DEL, no C1 control in its UTF-8 form.
+bool SafeForATerminal(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7f) return false;
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) return false;
+    }
+    return true;
+}
+
+// The entries' names as stored, byte for byte.
+Names StoredNames(const std::string& hostPath) {
+    Names names;
+    zip_t* archive = zip_open(hostPath.c_str(), ZIP_RDONLY, nullptr);
+    if (archive == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names.push_back(zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW));
+    zip_discard(archive);
+    return names;
+}
+
+// Names are the host's bytes: the archive keeps them, updates find them, and
+// the terminal is shown '?' for each control character or byte that is no
+// UTF-8, as PKUNZIP shows them.
+TEST_F(PkzipTest, NamesReachTheTerminalWithoutControlCharacters) {
+    const Names hostile = {"a\x1b]0;title\x07" "b.txt", "c\rd.txt",         "e\nf.txt",
+                           "g\x7fh.txt",                 "i\xc2\x9b" "2Jj.txt", "caf\xe9.txt"};
+    const Names shown = {"a?]0;title?b.txt", "c?d.txt", "e?f.txt", "g?h.txt", "i?2Jj.txt", "caf?.txt"};
+    for (const std::string& name : hostile) c.Write("d/" + name, name);
+    c.MakeDir("d/sub\x1b" "c");
+    ProgramRun run = Pkzip({"-r", "arc", "d"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_TRUE(SafeForATerminal(run.Output)) << run.Output;
+    for (const std::string& name : shown) EXPECT_NE(run.Output.find("  adding: d/" + name), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: d/sub?c/"), std::string::npos) << run.Output;
+    Names stored = StoredNames(c.Path("arc.zip"));
+    EXPECT_EQ(stored.size(), hostile.size() + 2);
+    for (const std::string& name : hostile)
+        EXPECT_NE(std::find(stored.begin(), stored.end(), "d/" + name), stored.end()) << name;
+
+    ProgramRun view = Pkzip({"-v", "arc"});
+    EXPECT_TRUE(SafeForATerminal(view.Output)) << view.Output;
+    for (const std::string& name : shown) EXPECT_NE(view.Output.find("  d/" + name + "\n"), std::string::npos) << view.Output;
+
+    for (const std::string& name : {hostile[0], hostile[5]}) {
+        c.Write("d/" + name, "changed");
+        SetTime("d/" + name, 2000000000);
+    }
+    ProgramRun update = Pkzip({"-u", "arc", "d/" + hostile[0]});
+    EXPECT_TRUE(SafeForATerminal(update.Output)) << update.Output;
+    EXPECT_NE(update.Output.find("updating: d/" + shown[0]), std::string::npos) << update.Output;
+    update = Pkzip({"-f", "arc"});
+    EXPECT_NE(update.Output.find("updating: d/" + shown[5]), std::string::npos) << update.Output;
+    EXPECT_EQ(StoredNames(c.Path("arc.zip")), stored);
+
+    ProgramRun remove = Pkzip({"-d", "arc", "d/e\nf.txt", "d/" + hostile[0]});
+    EXPECT_TRUE(SafeForATerminal(remove.Output)) << remove.Output;
+    EXPECT_NE(remove.Output.find("deleting: d/e?f.txt"), std::string::npos) << remove.Output;
+    EXPECT_NE(remove.Output.find("deleting: d/" + shown[0]), std::string::npos) << remove.Output;
+
+    ProgramRun missing = Pkzip({"arc", "no\x1b[2Jsuch.txt"});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_TRUE(SafeForATerminal(missing.Output)) << missing.Output;
+    EXPECT_NE(missing.Output.find("no?[2Jsuch.txt"), std::string::npos) << missing.Output;
 }
 
 TEST_F(PkzipTest, ViewListsTheEntries) {
