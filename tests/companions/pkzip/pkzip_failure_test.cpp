@@ -77,7 +77,8 @@ TEST_F(FailureTest, WhatIsNotAnArchiveOrMayNotBeWrittenIsLeftAlone) {
 }
 
 // PKZIP says a line per file as it writes; with nobody reading a small pipe
-// it waits in the middle of the archive, where Ctrl-C reaches it.
+// it waits in the middle of the archive, where Ctrl-C, Ctrl-\, a hang-up or
+// a termination request reaches it.
 TEST_F(FailureTest, CtrlCWhileWritingChangesNothing) {
     MakeOld();
     std::vector<std::string> args{PKZIP_PATH, "old"};
@@ -86,19 +87,22 @@ TEST_F(FailureTest, CtrlCWhileWritingChangesNothing) {
         c.Write(name, name);
         args.push_back(name);
     }
-    RunningProgram pkzip(args, c.Root(), Environment());
-    ASSERT_GT(::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096), 0);
-    std::string waitingIn;
-    for (int tries = 0; tries < 2000 && waitingIn.find("pipe_write") == std::string::npos; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        waitingIn = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/wchan");
+    for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        RunningProgram pkzip(args, c.Root(), Environment());
+        ASSERT_GT(::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096), 0);
+        std::string waitingIn;
+        for (int tries = 0; tries < 2000 && waitingIn.find("pipe_write") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitingIn = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/wchan");
+        }
+        ASSERT_NE(waitingIn.find("pipe_write"), std::string::npos) << "PKZIP never waited on its output";
+        ::kill(pkzip.Pid(), signal);
+        ProgramRun run = pkzip.Finish();
+        EXPECT_EQ(run.Status, 130) << run.Output;
+        EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
+        ExpectOldArchiveWhole(run);
     }
-    ASSERT_NE(waitingIn.find("pipe_write"), std::string::npos) << "PKZIP never waited on its output";
-    ::kill(pkzip.Pid(), SIGINT);
-    ProgramRun run = pkzip.Finish();
-    EXPECT_EQ(run.Status, 130) << run.Output;
-    EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
-    ExpectOldArchiveWhole(run);
 }
 
 // Names outside the working directory are stored under their last part, so
