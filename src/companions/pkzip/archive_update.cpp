@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <sys/stat.h>
-#include <thread>
 
 #include "companions/pkzip/archive_open.h"
 #include "companions/pkzip/compress_pipeline.h"
@@ -11,6 +10,7 @@
 #include "companions/pkzip/interrupt.h"
 #include "companions/pkzip/move_sources.h"
 #include "companions/shared/printable.h"
+#include "platform/processors.h"
 
 namespace {
 // Unix mode bits above, the DOS directory and read-only bits below.
@@ -78,12 +78,10 @@ bool AttachAll(zip_t* archive, const std::vector<PlannedEntry>& planned, const s
     return true;
 }
 
-unsigned Threads() { return std::max(1u, std::thread::hardware_concurrency()); }
-
 // Writes the planned entries and puts the new archive in place.
 int WritePlanned(zip_t* archive, const ZipRequest& request, const ZipTarget& target,
                  const std::vector<PlannedEntry>& planned, const std::vector<zip_int64_t>& indices) {
-    CompressPipeline pipeline(JobsOf(planned), request.Level, Threads());
+    CompressPipeline pipeline(JobsOf(planned), request.Level, UsableProcessors());
     std::string problem;
     if (!AttachAll(archive, planned, indices, pipeline, request.Level, problem) || Interrupted()) {
         zip_discard(archive);

@@ -1,4 +1,5 @@
 #include <sys/mount.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -77,31 +78,64 @@ TEST_F(FailureTest, WhatIsNotAnArchiveOrMayNotBeWrittenIsLeftAlone) {
 }
 
 // PKZIP says a line per file as it writes; with nobody reading a small pipe
-// it waits in the middle of the archive, where Ctrl-C, Ctrl-\, a hang-up or
-// a termination request reaches it.
-TEST_F(FailureTest, CtrlCWhileWritingChangesNothing) {
-    MakeOld();
+// it waits in the middle of the archive.
+struct WritingTest : FailureTest {
     std::vector<std::string> args{PKZIP_PATH, "old"};
-    for (int i = 0; i < 300; ++i) {
-        std::string name = "a_file_with_a_long_name_number_" + std::to_string(i) + ".txt";
-        c.Write(name, name);
-        args.push_back(name);
+    void SetUp() override {
+        MakeOld();
+        for (int i = 0; i < 300; ++i) {
+            std::string name = "a_file_with_a_long_name_number_" + std::to_string(i) + ".txt";
+            c.Write(name, name);
+            args.push_back(name);
+        }
     }
-    for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
-        SCOPED_TRACE(strsignal(signal));
-        RunningProgram pkzip(args, c.Root(), Environment());
-        ASSERT_GT(::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096), 0);
+    static bool WaitsOnItsOutput(RunningProgram& pkzip) {
+        if (::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096) <= 0) return false;
         std::string waitingIn;
         for (int tries = 0; tries < 2000 && waitingIn.find("pipe_write") == std::string::npos; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             waitingIn = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/wchan");
         }
-        ASSERT_NE(waitingIn.find("pipe_write"), std::string::npos) << "PKZIP never waited on its output";
+        return waitingIn.find("pipe_write") != std::string::npos;
+    }
+};
+
+// There Ctrl-C, Ctrl-\, a hang-up or a termination request reaches it.
+TEST_F(WritingTest, CtrlCWhileWritingChangesNothing) {
+    for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        RunningProgram pkzip(args, c.Root(), Environment());
+        ASSERT_TRUE(WaitsOnItsOutput(pkzip)) << "PKZIP never waited on its output";
         ::kill(pkzip.Pid(), signal);
         ProgramRun run = pkzip.Finish();
         EXPECT_EQ(run.Status, 130) << run.Output;
         EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
         ExpectOldArchiveWhole(run);
+    }
+}
+
+// One thread writes the archive, and one compresses for each processor the
+// CPU affinity leaves it (taskset, a container's share), not for each the
+// machine has.
+TEST_F(WritingTest, CompressesOnTheProcessorsItMayUse) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    for (std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+        if (cpus.size() < count) continue;
+        SCOPED_TRACE(std::to_string(count) + " processor(s)");
+        cpu_set_t narrowed;
+        CPU_ZERO(&narrowed);
+        for (std::size_t i = 0; i < count; ++i) CPU_SET(cpus[i], &narrowed);
+        RunningProgram pkzip(args, c.Root(), Environment(),
+                             [&] { ::sched_setaffinity(0, sizeof narrowed, &narrowed); });
+        ASSERT_TRUE(WaitsOnItsOutput(pkzip)) << "PKZIP never waited on its output";
+        std::string status = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/status");
+        EXPECT_NE(status.find("\nThreads:\t" + std::to_string(count + 1) + "\n"), std::string::npos) << status;
+        ProgramRun run = pkzip.Finish();
+        EXPECT_EQ(run.Status, 0) << run.Output;
     }
 }
 
