@@ -23,7 +23,7 @@ struct EntryState {
 
 void SayWritten(const EntryState& state) {
     const EntryData& data = state.Data;
-    if (!data.Deflated || state.Length == 0) {
+    if (!data.Deflated || state.Length == 0 || state.Current.Stored) {
         std::printf("%8s: %s (stored 0%%)\n", data.Verb.c_str(), Printable(data.Name).c_str());
     } else {
         double kept = static_cast<double>(state.Written) / static_cast<double>(state.Length);
@@ -69,13 +69,15 @@ zip_int64_t Read(EntryState& state, void* data, zip_uint64_t length) {
     return static_cast<zip_int64_t>(count);
 }
 
-// Size and method from the start; the checksum once all data is read.
+// Size and method from the start; the checksum once all data is read. A
+// file deflating would grow turns out stored only then: libzip takes the
+// method it is told at the end for the entry's headers.
 zip_int64_t Stat(const EntryState& state, void* data) {
     auto* st = static_cast<zip_stat_t*>(data);
     zip_stat_init(st);
     st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_MTIME;
     st->size = state.Finished ? state.Length : state.Data.Size;
-    st->comp_method = state.Data.Deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+    st->comp_method = state.Data.Deflated && !state.Current.Stored ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
     st->mtime = state.Data.ModifiedTime;
     if (state.Finished) {
         st->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;

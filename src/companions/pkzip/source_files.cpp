@@ -102,6 +102,12 @@ std::string Collector::Named(const std::string& typed, const std::string& hostPa
     if (::stat(hostPath.c_str(), &info) != 0) return Problem("cannot find", typed, errno);
     if (S_ISREG(info.st_mode)) return Add(hostPath, storedName, info);
     if (!S_ISDIR(info.st_mode)) return typed + " is not a regular file";
+    // Named or met inside a tree, a link to a directory is passed over alike.
+    struct stat own {};
+    if (::lstat(hostPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        Skipping(storedName.empty() ? typed : storedName, "a link to a directory");
+        return {};
+    }
     if (!Recurse) {
         Skipping(storedName.empty() ? "." : storedName, "a directory; -r zips what it holds");
         return {};

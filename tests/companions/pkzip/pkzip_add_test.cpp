@@ -1,4 +1,6 @@
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "pkzip_fixture.h"
@@ -204,6 +206,69 @@ TEST_F(PkzipTest, NamesReachTheTerminalWithoutControlCharacters) {
     EXPECT_EQ(missing.Status, 1);
     EXPECT_TRUE(SafeForATerminal(missing.Output)) << missing.Output;
     EXPECT_NE(missing.Output.find("no?[2Jsuch.txt"), std::string::npos) << missing.Output;
+}
+
+// Besides the DOS time (even seconds, local time, 1980 to 2107) each entry
+// carries its time of last change in UTC seconds, as unzip reads it back in
+// any time zone.
+TEST_F(PkzipTest, TimesAreKeptToTheSecondInUtc) {
+    const std::time_t times[] = {1000000001, 300000007, 2000000003};  // 2001, 1979, 2033
+    Names names;
+    for (std::time_t time : times) {
+        names.push_back("t" + std::to_string(time) + ".txt");
+        c.Write(names.back(), "time");
+        SetTime(names.back(), time);
+    }
+    std::vector<std::string> args = {"times"};
+    args.insert(args.end(), names.begin(), names.end());
+    ASSERT_EQ(Pkzip(args).Status, 0);
+    ProgramRun unpack = RunProgram({"/usr/bin/unzip", "-q", c.Path("times.zip"), "-d", c.Path("out")}, c.Root(),
+                                   {"PATH=/usr/bin:/bin", "TZ=Asia/Tokyo"});
+    ASSERT_EQ(unpack.Status, 0) << unpack.Output;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        struct stat info {};
+        ASSERT_EQ(::stat(c.Path("out/" + names[i]).c_str(), &info), 0) << names[i];
+        EXPECT_EQ(info.st_mtime, times[i]) << names[i];
+    }
+    std::string details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
+    EXPECT_NE(details.find("(UT extra field modtime): 2001 Sep 9 01:46:41 UTC"), std::string::npos) << details;
+}
+
+// What deflating would make larger is stored: a few bytes, and bytes that
+// do not deflate.
+TEST_F(PkzipTest, WhatDeflatingWouldGrowIsStored) {
+    c.Write("tiny.txt", "ab");
+    c.Write("noise.bin", RandomBytes(100000, 8));
+    c.Write("prose.txt", Prose(100000, 9));
+    ProgramRun run = Pkzip({"grown", "tiny.txt", "noise.bin", "prose.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ExpectSound("grown.zip");
+    EXPECT_NE(run.Output.find("  adding: tiny.txt (stored 0%)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: noise.bin (stored 0%)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: prose.txt (deflated "), std::string::npos) << run.Output;
+    std::string details = Unzip({"-v", c.Path("grown.zip")}).Output;
+    EXPECT_NE(details.find("       2  Stored        2   0% "), std::string::npos) << details;
+    EXPECT_NE(details.find("  100000  Stored   100000   0% "), std::string::npos) << details;
+    EXPECT_NE(details.find("  100000  Defl:N "), std::string::npos) << details;
+    EXPECT_EQ(Printed("grown.zip", "noise.bin"), c.Read("noise.bin"));
+    EXPECT_EQ(Printed("grown.zip", "tiny.txt"), "ab");
+    // The local headers say the same as the central directory.
+    std::string bytes = c.Read("grown.zip");
+    EXPECT_EQ(bytes.substr(8, 2), std::string("\0\0", 2)) << "tiny.txt is not stored in its local header";
+}
+
+// A link to a directory is skipped also when it is named, as inside a tree.
+TEST_F(PkzipTest, RecursionSkipsANamedLinkToADirectory) {
+    c.Write("real/x.txt", "x");
+    ASSERT_EQ(::symlink("real", c.Path("link").c_str()), 0);
+    ProgramRun run = Pkzip({"-r", "links", "link", "real"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("links.zip"), (Names{"real/", "real/x.txt"}));
+    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos) << run.Output;
+    run = Pkzip({"flat", "link", "real/x.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("flat.zip"), (Names{"real/x.txt"}));
+    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos) << run.Output;
 }
 
 TEST_F(PkzipTest, ViewListsTheEntries) {
