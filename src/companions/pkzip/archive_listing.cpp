@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "companions/pkzip/archive_open.h"
+#include "companions/pkzip/entry_time.h"
 #include "companions/shared/printable.h"
 
 namespace {
@@ -18,9 +19,8 @@ int SavedPercent(std::uint64_t size, std::uint64_t compressed) {
     return static_cast<int>((100 * (size - compressed) + size / 2) / size);
 }
 
-void PrintEntry(const zip_stat_t& entry) {
+void PrintEntry(const zip_stat_t& entry, std::time_t when) {
     struct tm local {};
-    std::time_t when = entry.mtime;
     localtime_r(&when, &local);
     std::printf("%10" PRIu64 "  %-6s  %10" PRIu64 "  %4d%%  %04d-%02d-%02d %02d:%02d  %08" PRIx32 "  %s\n",
                 static_cast<std::uint64_t>(entry.size), MethodName(entry.comp_method).c_str(),
@@ -46,7 +46,8 @@ int ListArchive(const ZipTarget& target) {
         zip_stat_t entry;
         // The name's own bytes, as PKUNZIP shows them.
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &entry) != 0) continue;
-        PrintEntry(entry);
+        auto when = EntryTimeOf(archive, static_cast<zip_uint64_t>(i));
+        PrintEntry(entry, when ? when->Seconds : entry.mtime);
         size += entry.size;
         compressed += entry.comp_size;
     }

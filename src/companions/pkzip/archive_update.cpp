@@ -7,6 +7,7 @@
 #include "companions/pkzip/compress_pipeline.h"
 #include "companions/pkzip/entry_plan.h"
 #include "companions/pkzip/entry_source.h"
+#include "companions/pkzip/entry_time.h"
 #include "companions/pkzip/interrupt.h"
 #include "companions/pkzip/move_sources.h"
 #include "companions/shared/printable.h"
@@ -59,7 +60,7 @@ bool Attach(zip_t* archive, const PlannedEntry& entry, zip_int64_t expected, Ent
     if (index != expected) return problem = "internal error: " + file.StoredName + " is out of place", false;
     auto at = static_cast<zip_uint64_t>(index);
     if ((!deflated && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0) ||
-        zip_file_set_mtime(archive, at, file.ModifiedTime, 0) != 0 ||
+        !SetEntryTime(archive, at, file.ModifiedTime) ||
         zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, ExternalAttributes(file.Mode)) != 0)
         return problem = "cannot add " + file.StoredName + ": " + ArchiveProblem(archive), false;
     return true;

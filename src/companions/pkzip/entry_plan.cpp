@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unordered_map>
 
+#include "companions/pkzip/entry_time.h"
 #include "platform/drive_map.h"
 
 namespace {
@@ -19,12 +20,10 @@ bool WantsEntry(ZipAction action, zip_int64_t existing, const SourceFile& source
     if (existing < 0) return action != ZipAction::Freshen;
     if (source.IsDirectory) return false;
     if (action == ZipAction::Add) return true;
-    zip_stat_t entry;
-    zip_stat_init(&entry);
-    if (zip_stat_index(archive, static_cast<zip_uint64_t>(existing), 0, &entry) != 0 ||
-        (entry.valid & ZIP_STAT_MTIME) == 0)
-        return true;
-    return IsNewerThanEntry(source.ModifiedTime, entry.mtime);
+    auto entry = EntryTimeOf(archive, static_cast<zip_uint64_t>(existing));
+    if (!entry) return true;
+    if (entry->Exact) return source.ModifiedTime > entry->Seconds;
+    return IsNewerThanEntry(source.ModifiedTime, entry->Seconds);
 }
 
 // Names that would land outside the working directory are never looked for.

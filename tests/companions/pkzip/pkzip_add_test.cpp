@@ -232,6 +232,22 @@ TEST_F(PkzipTest, TimesAreKeptToTheSecondInUtc) {
     }
     std::string details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
     EXPECT_NE(details.find("(UT extra field modtime): 2001 Sep 9 01:46:41 UTC"), std::string::npos) << details;
+
+    // Update sees a change within the two seconds a DOS time cannot tell
+    // apart, and the replaced entry carries one timestamp, the new one.
+    c.Write("same.txt", "first");
+    SetTime("same.txt", 1000000000);
+    ASSERT_EQ(Pkzip({"times", "same.txt"}).Status, 0);
+    c.Write("same.txt", "second");
+    SetTime("same.txt", 1000000001);
+    ProgramRun update = Pkzip({"-u", "times", "same.txt"});
+    EXPECT_NE(update.Output.find("updating: same.txt"), std::string::npos) << update.Output;
+    EXPECT_EQ(Printed("times.zip", "same.txt"), "second");
+    details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
+    std::size_t fields = 0;
+    for (std::size_t at = details.find("ID 0x5455"); at != std::string::npos; at = details.find("ID 0x5455", at + 1))
+        ++fields;
+    EXPECT_EQ(fields, names.size() + 1) << details;
 }
 
 // What deflating would make larger is stored: a few bytes, and bytes that
