@@ -1,5 +1,6 @@
 #include "companions/pkzip/prefix_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
