@@ -11,7 +11,7 @@
 #include "companions/pkunzip/entry_extractor.h"
 #include "companions/pkunzip/parallel_unzip.h"
 #include "companions/pkunzip/picked_entries.h"
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 #include "companions/pkunzip/target_directory.h"
 
 namespace pkunzip {

@@ -11,7 +11,7 @@
 #include "companions/pkunzip/archive_reader.h"
 #include "companions/pkunzip/listing_table.h"
 #include "companions/pkunzip/name_selection.h"
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 #include "companions/pkunzip/zip_directory.h"
 
 namespace pkunzip {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 
 namespace pkunzip {
 

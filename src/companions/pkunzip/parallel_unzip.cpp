@@ -16,7 +16,7 @@
 
 #include "companions/pkunzip/entry_extractor.h"
 #include "companions/pkunzip/entry_order.h"
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 #include "companions/pkunzip/target_directory.h"
 #include "companions/pkunzip/zip_placer.h"
 #include "companions/pkunzip/zip_plan.h"

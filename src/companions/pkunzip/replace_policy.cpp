@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 
 namespace pkunzip {
 

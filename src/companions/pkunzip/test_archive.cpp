@@ -8,7 +8,7 @@
 #include "companions/pkunzip/archive_reader.h"
 #include "companions/pkunzip/gzip_check.h"
 #include "companions/pkunzip/picked_entries.h"
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 
 namespace pkunzip {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "companions/pkunzip/in_parallel.h"
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 #include "companions/pkunzip/zip_fields.h"
 
 namespace pkunzip {

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "companions/pkzip/archive_open.h"
+#include "companions/pkzip/entry_time.h"
+#include "companions/shared/printable.h"
 
 namespace {
 std::string MethodName(zip_uint16_t method) {
@@ -17,15 +19,14 @@ int SavedPercent(std::uint64_t size, std::uint64_t compressed) {
     return static_cast<int>((100 * (size - compressed) + size / 2) / size);
 }
 
-void PrintEntry(const zip_stat_t& entry) {
+void PrintEntry(const zip_stat_t& entry, std::time_t when) {
     struct tm local {};
-    std::time_t when = entry.mtime;
     localtime_r(&when, &local);
     std::printf("%10" PRIu64 "  %-6s  %10" PRIu64 "  %4d%%  %04d-%02d-%02d %02d:%02d  %08" PRIx32 "  %s\n",
                 static_cast<std::uint64_t>(entry.size), MethodName(entry.comp_method).c_str(),
                 static_cast<std::uint64_t>(entry.comp_size), SavedPercent(entry.size, entry.comp_size),
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                static_cast<std::uint32_t>(entry.crc), entry.name);
+                static_cast<std::uint32_t>(entry.crc), Printable(entry.name).c_str());
 }
 }  // namespace
 
@@ -33,18 +34,20 @@ int ListArchive(const ZipTarget& target) {
     std::string problem;
     zip_t* archive = OpenArchive(target.File, target.Name, ZIP_RDONLY, problem);
     if (archive == nullptr) {
-        std::fprintf(stderr, "PKZIP: %s\n", problem.c_str());
+        std::fprintf(stderr, "PKZIP: %s\n", Printable(problem).c_str());
         return ExitFailed;
     }
-    std::printf("Archive: %s\n", target.Name.c_str());
+    std::printf("Archive: %s\n", Printable(target.Name).c_str());
     std::printf("    Length  Method        Size  Saved  Date       Time   CRC-32    Name\n");
     std::printf("----------  ------  ----------  -----  ---------- -----  --------  ----\n");
     std::uint64_t size = 0, compressed = 0;
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t entry;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &entry) != 0) continue;
-        PrintEntry(entry);
+        // The name's own bytes, as PKUNZIP shows them.
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &entry) != 0) continue;
+        auto when = EntryTimeOf(archive, static_cast<zip_uint64_t>(i));
+        PrintEntry(entry, when ? when->Seconds : entry.mtime);
         size += entry.size;
         compressed += entry.comp_size;
     }

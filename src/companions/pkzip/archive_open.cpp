@@ -3,7 +3,28 @@
 #include <cerrno>
 #include <cstring>
 
+#include "companions/pkzip/archive_prefix.h"
 #include "companions/pkzip/interrupt.h"
+#include "companions/pkzip/prefix_source.h"
+
+namespace {
+// Through a source of our own when a program comes before the entries, so
+// that it stays: libzip alone writes the entries from the start of the file.
+zip_t* OpenFile(const ArchiveFile& archive, int flags, int& error) {
+    auto prefix = archive.Exists && archive.Size > 0 ? FindArchivePrefix(archive.HostPath) : std::nullopt;
+    if (!prefix) return zip_open(archive.HostPath.c_str(), flags, &error);
+    zip_error_t details;
+    zip_error_init(&details);
+    zip_t* opened = nullptr;
+    if (zip_source_t* source = PrefixKeepingSource(archive.HostPath, *prefix, &details)) {
+        opened = zip_open_from_source(source, flags, &details);
+        if (opened == nullptr) zip_source_free(source);
+    }
+    error = zip_error_code_zip(&details);
+    zip_error_fini(&details);
+    return opened;
+}
+}  // namespace
 
 zip_t* OpenArchive(const ArchiveFile& archive, const std::string& name, int flags, std::string& problem) {
     if (archive.IsDirectory) {
@@ -17,7 +38,7 @@ zip_t* OpenArchive(const ArchiveFile& archive, const std::string& name, int flag
     // An empty file, as `touch` leaves it, is an archive with nothing in it yet.
     if (archive.Exists && archive.Size == 0 && (flags & ZIP_CREATE) != 0) flags |= ZIP_TRUNCATE;
     int error = 0;
-    zip_t* opened = zip_open(archive.HostPath.c_str(), flags, &error);
+    zip_t* opened = OpenFile(archive, flags, error);
     if (opened != nullptr) return opened;
     if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS) {
         problem = name + " is not a zip archive";

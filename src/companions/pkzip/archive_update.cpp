@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <sys/stat.h>
-#include <thread>
 
 #include "companions/pkzip/archive_open.h"
 #include "companions/pkzip/compress_pipeline.h"
 #include "companions/pkzip/entry_plan.h"
 #include "companions/pkzip/entry_source.h"
+#include "companions/pkzip/entry_time.h"
 #include "companions/pkzip/interrupt.h"
 #include "companions/pkzip/move_sources.h"
+#include "companions/shared/printable.h"
+#include "platform/processors.h"
 
 namespace {
 // Unix mode bits above, the DOS directory and read-only bits below.
@@ -58,7 +60,7 @@ bool Attach(zip_t* archive, const PlannedEntry& entry, zip_int64_t expected, Ent
     if (index != expected) return problem = "internal error: " + file.StoredName + " is out of place", false;
     auto at = static_cast<zip_uint64_t>(index);
     if ((!deflated && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0) ||
-        zip_file_set_mtime(archive, at, file.ModifiedTime, 0) != 0 ||
+        !SetEntryTime(archive, at, file.ModifiedTime) ||
         zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, ExternalAttributes(file.Mode)) != 0)
         return problem = "cannot add " + file.StoredName + ": " + ArchiveProblem(archive), false;
     return true;
@@ -77,12 +79,10 @@ bool AttachAll(zip_t* archive, const std::vector<PlannedEntry>& planned, const s
     return true;
 }
 
-unsigned Threads() { return std::max(1u, std::thread::hardware_concurrency()); }
-
 // Writes the planned entries and puts the new archive in place.
 int WritePlanned(zip_t* archive, const ZipRequest& request, const ZipTarget& target,
                  const std::vector<PlannedEntry>& planned, const std::vector<zip_int64_t>& indices) {
-    CompressPipeline pipeline(JobsOf(planned), request.Level, Threads());
+    CompressPipeline pipeline(JobsOf(planned), request.Level, UsableProcessors());
     std::string problem;
     if (!AttachAll(archive, planned, indices, pipeline, request.Level, problem) || Interrupted()) {
         zip_discard(archive);
@@ -116,7 +116,7 @@ int WriteSources(const ZipRequest& request, const ZipTarget& target, const Typed
         InArchiveOrder(archive, PlanEntries(archive, request.Action, sources), indices);
     if (planned.empty()) {
         zip_discard(archive);
-        std::printf("PKZIP: %s is up to date\n", target.Name.c_str());
+        std::printf("PKZIP: %s is up to date\n", Printable(target.Name).c_str());
         return 0;
     }
     if (int status = WritePlanned(archive, request, target, planned, indices)) return status;

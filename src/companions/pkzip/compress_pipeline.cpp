@@ -108,6 +108,11 @@ CompressPipeline::Piece CompressPipeline::Make(const Claim& claim, ChunkDeflater
         piece.Bytes = std::move(input);
     } else if (!deflater->Compress(all.first(before), data, claim.Last, piece.Bytes)) {
         piece.Problem = "cannot compress " + job.Name + ": out of memory";
+    } else if (claim.Offset == 0 && claim.Last && piece.Bytes.size() >= data.size()) {
+        // Only a file of one piece can still change its method: the pieces
+        // of a longer one are written before its end is known.
+        piece.Bytes = std::move(input);
+        piece.Stored = true;
     }
     return piece;
 }

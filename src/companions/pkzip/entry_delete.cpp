@@ -6,6 +6,7 @@
 
 #include "companions/pkzip/archive_open.h"
 #include "companions/pkzip/interrupt.h"
+#include "companions/shared/printable.h"
 
 namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -40,7 +41,7 @@ std::set<zip_uint64_t> EntriesNamed(zip_t* archive, const std::string& typed) {
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (bool ignoreCase : {false, true}) {
         for (zip_int64_t i = 0; i < count && !wanted.empty(); ++i) {
-            const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+            const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
             if (name != nullptr && Matches(name, wanted, ignoreCase)) found.insert(static_cast<zip_uint64_t>(i));
         }
         if (!found.empty()) break;
@@ -65,7 +66,7 @@ int DeleteEntries(const ZipTarget& target, const std::vector<std::string>& names
         doomed.insert(found.begin(), found.end());
     }
     for (zip_uint64_t index : doomed) {
-        std::printf("deleting: %s\n", zip_get_name(archive, index, 0));
+        std::printf("deleting: %s\n", Printable(zip_get_name(archive, index, ZIP_FL_ENC_RAW)).c_str());
         zip_delete(archive, index);
     }
     bool emptied = static_cast<zip_int64_t>(doomed.size()) == zip_get_num_entries(archive, 0);
@@ -75,6 +76,6 @@ int DeleteEntries(const ZipTarget& target, const std::vector<std::string>& names
         zip_discard(archive);
         return StoppedBecause(target, problem);
     }
-    if (emptied) std::printf("PKZIP: %s held nothing else and is removed\n", target.Name.c_str());
+    if (emptied) std::printf("PKZIP: %s held nothing else and is removed\n", Printable(target.Name).c_str());
     return 0;
 }

@@ -14,7 +14,8 @@ struct PlannedEntry {
 };
 
 // Which sources are written: add takes them all, update the new ones and
-// those newer than their entry, freshen only the newer ones. A directory
+// those newer than their entry (to the second where the entry has an
+// extended timestamp), freshen only the newer ones. A directory
 // already in the archive stays as it is.
 std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action, const std::vector<SourceFile>& sources);
 
@@ -23,5 +24,6 @@ std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action, const st
 std::vector<SourceFile> SourcesOfEntries(zip_t* archive, const ArchiveFile& file,
                                          const std::string& workingDirectory);
 
-// Compared as the archive keeps times, to the even second in local time.
+// Compared as a DOS time keeps them, to the even second in local time: for
+// entries without an extended timestamp.
 bool IsNewerThanEntry(std::time_t file, std::time_t entry);

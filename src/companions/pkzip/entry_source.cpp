@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "companions/pkzip/interrupt.h"
+#include "companions/shared/printable.h"
 
 namespace {
 struct EntryState {
@@ -22,12 +23,12 @@ struct EntryState {
 
 void SayWritten(const EntryState& state) {
     const EntryData& data = state.Data;
-    if (!data.Deflated || state.Length == 0) {
-        std::printf("%8s: %s (stored 0%%)\n", data.Verb.c_str(), data.Name.c_str());
+    if (!data.Deflated || state.Length == 0 || state.Current.Stored) {
+        std::printf("%8s: %s (stored 0%%)\n", data.Verb.c_str(), Printable(data.Name).c_str());
     } else {
         double kept = static_cast<double>(state.Written) / static_cast<double>(state.Length);
         int saved = std::max(0, static_cast<int>(100.0 * (1.0 - kept) + 0.5));
-        std::printf("%8s: %s (deflated %d%%)\n", data.Verb.c_str(), data.Name.c_str(), saved);
+        std::printf("%8s: %s (deflated %d%%)\n", data.Verb.c_str(), Printable(data.Name).c_str(), saved);
     }
     std::fflush(stdout);
 }
@@ -68,13 +69,15 @@ zip_int64_t Read(EntryState& state, void* data, zip_uint64_t length) {
     return static_cast<zip_int64_t>(count);
 }
 
-// Size and method from the start; the checksum once all data is read.
+// Size and method from the start; the checksum once all data is read. A
+// file deflating would grow turns out stored only then: libzip takes the
+// method it is told at the end for the entry's headers.
 zip_int64_t Stat(const EntryState& state, void* data) {
     auto* st = static_cast<zip_stat_t*>(data);
     zip_stat_init(st);
     st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_MTIME;
     st->size = state.Finished ? state.Length : state.Data.Size;
-    st->comp_method = state.Data.Deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+    st->comp_method = state.Data.Deflated && !state.Current.Stored ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
     st->mtime = state.Data.ModifiedTime;
     if (state.Finished) {
         st->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;

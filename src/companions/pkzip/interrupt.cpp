@@ -14,7 +14,7 @@ void CatchInterrupts() {
     struct sigaction stop {};
     stop.sa_handler = RequestStop;
     sigemptyset(&stop.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &stop, nullptr);
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(s, &stop, nullptr);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "companions/pkzip/zip_target.h"
+#include "companions/shared/printable.h"
 #include "platform/drive_map.h"
 
 namespace {
@@ -27,7 +28,7 @@ int FlushToDisk(const std::string& hostPath) {
 int RemoveMovedSources(const FileSystem& files, const std::string& archivePath,
                        const std::vector<PlannedEntry>& written, const std::vector<SourceFile>& sources) {
     if (int error = FlushToDisk(archivePath)) {
-        std::fprintf(stderr, "PKZIP: cannot flush %s to the disk: %s; the files are kept\n", archivePath.c_str(),
+        std::fprintf(stderr, "PKZIP: cannot flush %s to the disk: %s; the files are kept\n", Printable(archivePath).c_str(),
                      std::strerror(error));
         return ExitFailed;
     }
@@ -35,7 +36,7 @@ int RemoveMovedSources(const FileSystem& files, const std::string& archivePath,
     for (const PlannedEntry& entry : written) {
         if (entry.Source->IsDirectory) continue;
         if (int error = files.DeleteFile(entry.Source->HostPath)) {
-            std::fprintf(stderr, "PKZIP: cannot delete %s: %s\n", entry.Source->StoredName.c_str(),
+            std::fprintf(stderr, "PKZIP: cannot delete %s: %s\n", Printable(entry.Source->StoredName).c_str(),
                          std::strerror(error));
             status = ExitFailed;
         }

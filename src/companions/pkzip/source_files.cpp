@@ -6,31 +6,47 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "companions/pkzip/interrupt.h"
+#include "companions/shared/printable.h"
 #include "platform/drive_map.h"
 
 namespace {
 struct Collector {
+    // Who has a stored name: one file reached by two paths is still one.
+    struct Claim {
+        std::string HostPath;
+        dev_t Device;
+        ino_t Inode;
+    };
     const ArchiveFile& Archive;
     bool Recurse;
     std::vector<SourceFile>& Sources;
-    std::unordered_set<std::string> Taken;
+    std::unordered_map<std::string, Claim> Taken;
 
-    void Add(const std::string& hostPath, std::string storedName, const struct stat& info) {
-        if (Archive.IsSameFile(info) || storedName.empty() || !Taken.insert(storedName).second) return;
+    // Empty, or why the run cannot go on: another file has the stored name,
+    // and an archive cannot tell them apart.
+    std::string Add(const std::string& hostPath, std::string storedName, const struct stat& info) {
+        if (Archive.IsSameFile(info) || storedName.empty()) return {};
+        auto [taken, fresh] = Taken.try_emplace(storedName, Claim{hostPath, info.st_dev, info.st_ino});
+        if (!fresh) {
+            const Claim& first = taken->second;
+            if (first.Device == info.st_dev && first.Inode == info.st_ino) return {};
+            return "two files would be stored as " + storedName + ": " + first.HostPath + " and " + hostPath;
+        }
         SourceFile file{hostPath, std::move(storedName), S_ISDIR(info.st_mode),
                         S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0,
                         info.st_mtime, info.st_mode};
         Sources.push_back(std::move(file));
+        return {};
     }
     std::string Walk(const std::string& dir, const std::string& storedDir);
     std::string Named(const std::string& typed, const std::string& hostPath, const std::string& storedName);
 };
 
 void Skipping(const std::string& storedName, const char* why) {
-    std::printf("  skipping: %s (%s)\n", storedName.c_str(), why);
+    std::printf("  skipping: %s (%s)\n", Printable(storedName).c_str(), why);
 }
 
 std::string Problem(const std::string& what, const std::string& name, int error) {
@@ -69,10 +85,10 @@ std::string Collector::Walk(const std::string& dir, const std::string& storedDir
         } else if (S_ISDIR(info.st_mode) && link) {
             Skipping(stored, "a link to a directory");
         } else if (S_ISDIR(info.st_mode)) {
-            Add(path, stored + "/", info);
+            if (std::string problem = Add(path, stored + "/", info); !problem.empty()) return problem;
             if (std::string problem = Walk(path, stored + "/"); !problem.empty()) return problem;
         } else if (S_ISREG(info.st_mode)) {
-            Add(path, stored, info);
+            if (std::string problem = Add(path, stored, info); !problem.empty()) return problem;
         } else {
             Skipping(stored, "not a regular file");
         }
@@ -84,17 +100,21 @@ std::string Collector::Named(const std::string& typed, const std::string& hostPa
                              const std::string& storedName) {
     struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0) return Problem("cannot find", typed, errno);
-    if (S_ISREG(info.st_mode)) {
-        Add(hostPath, storedName, info);
+    if (S_ISREG(info.st_mode)) return Add(hostPath, storedName, info);
+    if (!S_ISDIR(info.st_mode)) return typed + " is not a regular file";
+    // Named or met inside a tree, a link to a directory is passed over alike.
+    struct stat own {};
+    if (::lstat(hostPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        Skipping(storedName.empty() ? typed : storedName, "a link to a directory");
         return {};
     }
-    if (!S_ISDIR(info.st_mode)) return typed + " is not a regular file";
     if (!Recurse) {
         Skipping(storedName.empty() ? "." : storedName, "a directory; -r zips what it holds");
         return {};
     }
     std::string storedDir = storedName.empty() ? "" : storedName + "/";
-    if (!storedDir.empty()) Add(hostPath, storedDir, info);
+    if (!storedDir.empty())
+        if (std::string problem = Add(hostPath, storedDir, info); !problem.empty()) return problem;
     return Walk(hostPath, storedDir);
 }
 }  // namespace

@@ -23,9 +23,9 @@ struct SourceFile {
 std::string StoredNameOf(const std::string& hostPath, const std::string& workingDirectory);
 
 // The named files, and with `recurse` everything below the named directories
-// (their own entries first, names in byte order), each stored name once and
-// never the archive itself. What is passed over is said on standard output.
-// Returns what makes the run impossible, such as a name that does not exist;
-// empty when all is well.
+// (their own entries first, names in byte order), each file once and never
+// the archive itself. What is passed over is said on standard output.
+// Returns what makes the run impossible, such as a name that does not exist
+// or two files that would share a stored name; empty when all is well.
 std::string CollectSources(const TypedNames& names, const std::vector<std::string>& typed, bool recurse,
                            const ArchiveFile& archive, std::vector<SourceFile>& sources);

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 
 namespace pkunzip {
 namespace {

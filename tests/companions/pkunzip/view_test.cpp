@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "companions/pkunzip/printable.h"
+#include "companions/shared/printable.h"
 #include "crafted_archive.h"
 #include "pkunzip_harness.h"
 
@@ -91,7 +91,7 @@ TEST(PkunzipView, TheTableFitsEightyColumnsWithTotals) {
         RunResult run = Pkunzip({"-v", archive}, In(dir.Root()));
         ASSERT_EQ(run.Status, 0) << run.Err;
         std::vector<std::string> lines = Lines(run.Out);
-        for (const std::string& line : lines) EXPECT_LE(pkunzip::Columns(line), 80u) << line;
+        for (const std::string& line : lines) EXPECT_LE(Columns(line), 80u) << line;
         ASSERT_GE(lines.size(), 4u);
         EXPECT_EQ(lines[0], std::string("Archive:  ") + archive);
         EXPECT_EQ(lines[1].substr(0, 17), "   Length Method ");

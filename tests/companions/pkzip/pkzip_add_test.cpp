@@ -1,4 +1,7 @@
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
 
 #include "pkzip_fixture.h"
 
@@ -168,6 +171,152 @@ TEST_F(PkzipTest, OptionsCombineInEitherCaseWithDashOrSlash) {
         std::string details = Unzip({"-v", c.Path(archive + ".zip")}).Output;
         EXPECT_EQ(details.find("Defl:") == std::string::npos, test.stored) << details;
     }
+}
+
+// Only line ends and what a terminal prints as it is: no escape sequence,
+// no carriage return, no DEL, no C1 control in its UTF-8 form.
+bool SafeForATerminal(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7f) return false;
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) return false;
+    }
+    return true;
+}
+
+// The entries' names as stored, byte for byte.
+Names StoredNames(const std::string& hostPath) {
+    Names names;
+    zip_t* archive = zip_open(hostPath.c_str(), ZIP_RDONLY, nullptr);
+    if (archive == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names.push_back(zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW));
+    zip_discard(archive);
+    return names;
+}
+
+// Names are the host's bytes: the archive keeps them, updates find them, and
+// the terminal is shown '?' for each control character or byte that is no
+// UTF-8, as PKUNZIP shows them.
+TEST_F(PkzipTest, NamesReachTheTerminalWithoutControlCharacters) {
+    const Names hostile = {"a\x1b]0;title\x07" "b.txt", "c\rd.txt",         "e\nf.txt",
+                           "g\x7fh.txt",                 "i\xc2\x9b" "2Jj.txt", "caf\xe9.txt"};
+    const Names shown = {"a?]0;title?b.txt", "c?d.txt", "e?f.txt", "g?h.txt", "i?2Jj.txt", "caf?.txt"};
+    for (const std::string& name : hostile) c.Write("d/" + name, name);
+    c.MakeDir("d/sub\x1b" "c");
+    ProgramRun run = Pkzip({"-r", "arc", "d"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_TRUE(SafeForATerminal(run.Output)) << run.Output;
+    for (const std::string& name : shown) EXPECT_NE(run.Output.find("  adding: d/" + name), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: d/sub?c/"), std::string::npos) << run.Output;
+    Names stored = StoredNames(c.Path("arc.zip"));
+    EXPECT_EQ(stored.size(), hostile.size() + 2);
+    for (const std::string& name : hostile)
+        EXPECT_NE(std::find(stored.begin(), stored.end(), "d/" + name), stored.end()) << name;
+
+    ProgramRun view = Pkzip({"-v", "arc"});
+    EXPECT_TRUE(SafeForATerminal(view.Output)) << view.Output;
+    for (const std::string& name : shown) EXPECT_NE(view.Output.find("  d/" + name + "\n"), std::string::npos) << view.Output;
+
+    for (const std::string& name : {hostile[0], hostile[5]}) {
+        c.Write("d/" + name, "changed");
+        SetTime("d/" + name, 2000000000);
+    }
+    ProgramRun update = Pkzip({"-u", "arc", "d/" + hostile[0]});
+    EXPECT_TRUE(SafeForATerminal(update.Output)) << update.Output;
+    EXPECT_NE(update.Output.find("updating: d/" + shown[0]), std::string::npos) << update.Output;
+    update = Pkzip({"-f", "arc"});
+    EXPECT_NE(update.Output.find("updating: d/" + shown[5]), std::string::npos) << update.Output;
+    EXPECT_EQ(StoredNames(c.Path("arc.zip")), stored);
+
+    ProgramRun remove = Pkzip({"-d", "arc", "d/e\nf.txt", "d/" + hostile[0]});
+    EXPECT_TRUE(SafeForATerminal(remove.Output)) << remove.Output;
+    EXPECT_NE(remove.Output.find("deleting: d/e?f.txt"), std::string::npos) << remove.Output;
+    EXPECT_NE(remove.Output.find("deleting: d/" + shown[0]), std::string::npos) << remove.Output;
+
+    ProgramRun missing = Pkzip({"arc", "no\x1b[2Jsuch.txt"});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_TRUE(SafeForATerminal(missing.Output)) << missing.Output;
+    EXPECT_NE(missing.Output.find("no?[2Jsuch.txt"), std::string::npos) << missing.Output;
+}
+
+// Besides the DOS time (even seconds, local time, 1980 to 2107) each entry
+// carries its time of last change in UTC seconds, as unzip reads it back in
+// any time zone.
+TEST_F(PkzipTest, TimesAreKeptToTheSecondInUtc) {
+    const std::time_t times[] = {1000000001, 300000007, 2000000003};  // 2001, 1979, 2033
+    Names names;
+    for (std::time_t time : times) {
+        names.push_back("t" + std::to_string(time) + ".txt");
+        c.Write(names.back(), "time");
+        SetTime(names.back(), time);
+    }
+    std::vector<std::string> args = {"times"};
+    args.insert(args.end(), names.begin(), names.end());
+    ASSERT_EQ(Pkzip(args).Status, 0);
+    ProgramRun unpack = RunProgram({"/usr/bin/unzip", "-q", c.Path("times.zip"), "-d", c.Path("out")}, c.Root(),
+                                   {"PATH=/usr/bin:/bin", "TZ=Asia/Tokyo"});
+    ASSERT_EQ(unpack.Status, 0) << unpack.Output;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        struct stat info {};
+        ASSERT_EQ(::stat(c.Path("out/" + names[i]).c_str(), &info), 0) << names[i];
+        EXPECT_EQ(info.st_mtime, times[i]) << names[i];
+    }
+    std::string details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
+    EXPECT_NE(details.find("(UT extra field modtime): 2001 Sep 9 01:46:41 UTC"), std::string::npos) << details;
+
+    // Update sees a change within the two seconds a DOS time cannot tell
+    // apart, and the replaced entry carries one timestamp, the new one.
+    c.Write("same.txt", "first");
+    SetTime("same.txt", 1000000000);
+    ASSERT_EQ(Pkzip({"times", "same.txt"}).Status, 0);
+    c.Write("same.txt", "second");
+    SetTime("same.txt", 1000000001);
+    ProgramRun update = Pkzip({"-u", "times", "same.txt"});
+    EXPECT_NE(update.Output.find("updating: same.txt"), std::string::npos) << update.Output;
+    EXPECT_EQ(Printed("times.zip", "same.txt"), "second");
+    details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
+    std::size_t fields = 0;
+    for (std::size_t at = details.find("ID 0x5455"); at != std::string::npos; at = details.find("ID 0x5455", at + 1))
+        ++fields;
+    EXPECT_EQ(fields, names.size() + 1) << details;
+}
+
+// What deflating would make larger is stored: a few bytes, and bytes that
+// do not deflate.
+TEST_F(PkzipTest, WhatDeflatingWouldGrowIsStored) {
+    c.Write("tiny.txt", "ab");
+    c.Write("noise.bin", RandomBytes(100000, 8));
+    c.Write("prose.txt", Prose(100000, 9));
+    ProgramRun run = Pkzip({"grown", "tiny.txt", "noise.bin", "prose.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ExpectSound("grown.zip");
+    EXPECT_NE(run.Output.find("  adding: tiny.txt (stored 0%)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: noise.bin (stored 0%)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  adding: prose.txt (deflated "), std::string::npos) << run.Output;
+    std::string details = Unzip({"-v", c.Path("grown.zip")}).Output;
+    EXPECT_NE(details.find("       2  Stored        2   0% "), std::string::npos) << details;
+    EXPECT_NE(details.find("  100000  Stored   100000   0% "), std::string::npos) << details;
+    EXPECT_NE(details.find("  100000  Defl:N "), std::string::npos) << details;
+    EXPECT_EQ(Printed("grown.zip", "noise.bin"), c.Read("noise.bin"));
+    EXPECT_EQ(Printed("grown.zip", "tiny.txt"), "ab");
+    // The local headers say the same as the central directory.
+    std::string bytes = c.Read("grown.zip");
+    EXPECT_EQ(bytes.substr(8, 2), std::string("\0\0", 2)) << "tiny.txt is not stored in its local header";
+}
+
+// A link to a directory is skipped also when it is named, as inside a tree.
+TEST_F(PkzipTest, RecursionSkipsANamedLinkToADirectory) {
+    c.Write("real/x.txt", "x");
+    ASSERT_EQ(::symlink("real", c.Path("link").c_str()), 0);
+    ProgramRun run = Pkzip({"-r", "links", "link", "real"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("links.zip"), (Names{"real/", "real/x.txt"}));
+    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos) << run.Output;
+    run = Pkzip({"flat", "link", "real/x.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("flat.zip"), (Names{"real/x.txt"}));
+    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos) << run.Output;
 }
 
 TEST_F(PkzipTest, ViewListsTheEntries) {

@@ -1,4 +1,5 @@
 #include <sys/mount.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -77,28 +78,100 @@ TEST_F(FailureTest, WhatIsNotAnArchiveOrMayNotBeWrittenIsLeftAlone) {
 }
 
 // PKZIP says a line per file as it writes; with nobody reading a small pipe
-// it waits in the middle of the archive, where Ctrl-C reaches it.
-TEST_F(FailureTest, CtrlCWhileWritingChangesNothing) {
-    MakeOld();
+// it waits in the middle of the archive.
+struct WritingTest : FailureTest {
     std::vector<std::string> args{PKZIP_PATH, "old"};
-    for (int i = 0; i < 300; ++i) {
-        std::string name = "a_file_with_a_long_name_number_" + std::to_string(i) + ".txt";
-        c.Write(name, name);
-        args.push_back(name);
+    void SetUp() override {
+        MakeOld();
+        for (int i = 0; i < 300; ++i) {
+            std::string name = "a_file_with_a_long_name_number_" + std::to_string(i) + ".txt";
+            c.Write(name, name);
+            args.push_back(name);
+        }
     }
-    RunningProgram pkzip(args, c.Root(), Environment());
-    ASSERT_GT(::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096), 0);
-    std::string waitingIn;
-    for (int tries = 0; tries < 2000 && waitingIn.find("pipe_write") == std::string::npos; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        waitingIn = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/wchan");
+    static bool WaitsOnItsOutput(RunningProgram& pkzip) {
+        if (::fcntl(pkzip.OutputPipe(), F_SETPIPE_SZ, 4096) <= 0) return false;
+        std::string waitingIn;
+        for (int tries = 0; tries < 2000 && waitingIn.find("pipe_write") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitingIn = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/wchan");
+        }
+        return waitingIn.find("pipe_write") != std::string::npos;
     }
-    ASSERT_NE(waitingIn.find("pipe_write"), std::string::npos) << "PKZIP never waited on its output";
-    ::kill(pkzip.Pid(), SIGINT);
-    ProgramRun run = pkzip.Finish();
-    EXPECT_EQ(run.Status, 130) << run.Output;
-    EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
-    ExpectOldArchiveWhole(run);
+};
+
+// There Ctrl-C, Ctrl-\, a hang-up or a termination request reaches it.
+TEST_F(WritingTest, CtrlCWhileWritingChangesNothing) {
+    for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        RunningProgram pkzip(args, c.Root(), Environment());
+        ASSERT_TRUE(WaitsOnItsOutput(pkzip)) << "PKZIP never waited on its output";
+        ::kill(pkzip.Pid(), signal);
+        ProgramRun run = pkzip.Finish();
+        EXPECT_EQ(run.Status, 130) << run.Output;
+        EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
+        ExpectOldArchiveWhole(run);
+    }
+}
+
+// One thread writes the archive, and one compresses for each processor the
+// CPU affinity leaves it (taskset, a container's share), not for each the
+// machine has.
+TEST_F(WritingTest, CompressesOnTheProcessorsItMayUse) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    for (std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+        if (cpus.size() < count) continue;
+        SCOPED_TRACE(std::to_string(count) + " processor(s)");
+        cpu_set_t narrowed;
+        CPU_ZERO(&narrowed);
+        for (std::size_t i = 0; i < count; ++i) CPU_SET(cpus[i], &narrowed);
+        RunningProgram pkzip(args, c.Root(), Environment(),
+                             [&] { ::sched_setaffinity(0, sizeof narrowed, &narrowed); });
+        ASSERT_TRUE(WaitsOnItsOutput(pkzip)) << "PKZIP never waited on its output";
+        std::string status = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/status");
+        EXPECT_NE(status.find("\nThreads:\t" + std::to_string(count + 1) + "\n"), std::string::npos) << status;
+        ProgramRun run = pkzip.Finish();
+        EXPECT_EQ(run.Status, 0) << run.Output;
+    }
+}
+
+// Names outside the working directory are stored under their last part, so
+// two of them can meet under one name; one file named twice is no clash.
+TEST_F(FailureTest, TwoFilesUnderOneStoredNameAreRefused) {
+    MakeOld("work");
+    c.Write("p/f.txt", "p");
+    c.Write("q/f.txt", "q");
+    c.Write("one/src/x.c", "one");
+    c.Write("two/src/y.c", "two");
+    struct Case {
+        Names args;
+        std::string clash;
+    };
+    const Case cases[] = {
+        {{"-m", "old", "../p/f.txt", "../q/f.txt"}, "f.txt"},
+        {{"-m", "new", "../p/f.txt", "../q/f.txt"}, "f.txt"},
+        {{"-r", "old", "../one/src", "../two/src"}, "src/"},
+        {{"-u", "old", "../p/f.txt", "old.txt", "../q/f.txt"}, "f.txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(test.args));
+        ProgramRun run = Pkzip(test.args, "work");
+        ExpectOldArchiveWhole(run, "work");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Output.find("two files would be stored as " + test.clash), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Output.find("adding:"), std::string::npos) << run.Output;
+        EXPECT_FALSE(c.Exists("work/new.zip"));
+        EXPECT_EQ(c.Read("p/f.txt"), "p");
+        EXPECT_EQ(c.Read("q/f.txt"), "q");
+    }
+    ProgramRun once = Pkzip({"-m", "twice", "../p/f.txt", "../p/./f.txt", "../P/F.TXT"}, "work");
+    ASSERT_EQ(once.Status, 0) << once.Output;
+    EXPECT_EQ(Listed("work/twice.zip"), (Names{"f.txt"}));
+    EXPECT_FALSE(c.Exists("p/f.txt"));
 }
 
 TEST_F(PkzipTest, ABadCommandLineGetsOneLineOfUsage) {

@@ -90,6 +90,43 @@ TEST_F(PkzipTest, MoveKeepsAReadOnlySourceAndSaysSo) {
     EXPECT_EQ(FilesIn(), (Names{"moved.zip", "ro.txt"}));
 }
 
+// A self-extracting archive: a script before the entries, whose offsets
+// count from the start of the file (as `zip -A` leaves them) or from the end
+// of the script (the script only put in front). Changing the archive keeps
+// the script, and the offsets come out right.
+TEST_F(PkzipTest, AScriptBeforeTheEntriesIsKept) {
+    const std::string stub = "#!/bin/sh\necho unpacking\nexit 0\n";
+    c.Write("a.txt", "a");
+    c.Write("b.txt", "b");
+    c.Write("c.txt", "c");
+    for (bool adjusted : {false, true}) {
+        SCOPED_TRACE(adjusted ? "offsets from the start of the file" : "offsets from the end of the script");
+        ASSERT_EQ(Pkzip({"plain", "a.txt", "b.txt"}).Status, 0);
+        c.Write("sfx.zip", stub + c.Read("plain.zip"));
+        c.SetMode("sfx.zip", 0755);
+        if (adjusted) {
+            ProgramRun adjust = RunProgram({"/usr/bin/zip", "-qA", c.Path("sfx.zip")}, c.Root(), Environment());
+            ASSERT_EQ(adjust.Status, 0) << adjust.Output;
+        }
+        for (std::vector<std::string> args : {Names{"-a", "sfx", "c.txt"}, Names{"-d", "sfx", "a.txt"}}) {
+            SCOPED_TRACE(args[0]);
+            ProgramRun run = Pkzip(args);
+            ASSERT_EQ(run.Status, 0) << run.Output;
+            EXPECT_TRUE(c.Read("sfx.zip").starts_with(stub));
+            ProgramRun test = Unzip({"-t", c.Path("sfx.zip")});
+            EXPECT_EQ(test.Status, 0) << test.Output;
+            EXPECT_EQ(test.Output.find("extra bytes"), std::string::npos) << test.Output;
+        }
+        EXPECT_EQ(Listed("sfx.zip"), (Names{"b.txt", "c.txt"}));
+        EXPECT_EQ(Printed("sfx.zip", "c.txt"), "c");
+        ProgramRun view = Pkzip({"-v", "sfx"});
+        EXPECT_NE(view.Output.find(" 2 file(s)"), std::string::npos) << view.Output;
+        EXPECT_EQ(RunProgram({c.Path("sfx.zip")}, c.Root(), Environment()).Output, "unpacking\n");
+        std::filesystem::remove(c.Path("sfx.zip"));
+        std::filesystem::remove(c.Path("plain.zip"));
+    }
+}
+
 TEST_F(PkzipTest, DeleteTakesEntriesByNameDirectoryOrPattern) {
     c.Write("a.txt", "a");
     c.Write("b.log", "b");

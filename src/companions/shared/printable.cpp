@@ -1,6 +1,4 @@
-#include "companions/pkunzip/printable.h"
-
-namespace pkunzip {
+#include "companions/shared/printable.h"
 
 namespace {
 
@@ -72,5 +70,3 @@ std::size_t FittingBytes(std::string_view printable, std::size_t columns) {
     }
     return bytes;
 }
-
-}  // namespace pkunzip
