@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "key_burst.h"
+#include "raw_pty.h"
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 
@@ -122,46 +123,6 @@ TEST_F(TerminalKeyboardTest, KeysDiscardedMidSequenceLeaveNoTail) {
     input.Type("Dq");
     EXPECT_EQ(keys.ReadKey(), 'q');
 }
-
-// A raw pseudo-terminal: the test writes to the master side as a terminal
-// emulator would, the keyboard reads the slave side.
-class RawPty {
-public:
-    RawPty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios mode{};
-        if (slave_ >= 0 && tcgetattr(slave_, &mode) == 0) {
-            cfmakeraw(&mode);
-            tcsetattr(slave_, TCSANOW, &mode);
-        }
-    }
-    ~RawPty() {
-        if (writer_.joinable()) writer_.join();
-        if (slave_ >= 0) close(slave_);
-        if (master_ >= 0) close(master_);
-    }
-    bool Open() const { return slave_ >= 0; }
-    int Slave() const { return slave_; }
-    // One write of all the bytes, finished in the background once the reader
-    // has made room for them.
-    void Send(std::string bytes) {
-        writer_ = std::thread([this, bytes = std::move(bytes)] {
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-                if (n <= 0) return;
-                done += static_cast<std::size_t>(n);
-            }
-        });
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::thread writer_;
-};
 
 // The program is busy between keys now and then, longer than the lone-Esc
 // timeout: a sequence cut by a read must still come out whole.
