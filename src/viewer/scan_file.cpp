@@ -121,8 +121,8 @@ std::size_t FindNeedle(std::string_view bytes, const Needle& needle) {
 class SearchRun {
 public:
     SearchRun(const OpenFile& file, const Slices& slices, const Needle& needle, std::int64_t length,
-              std::size_t chunk)
-        : file_(file), slices_(slices), needle_(needle), length_(length),
+              std::size_t chunk, const SliceWatch& watch)
+        : file_(file), slices_(slices), needle_(needle), watch_(watch), length_(length),
           overlap_(needle.pattern.size() - 1),
           carryRoom_((overlap_ + PageBuffers::Page - 1) / PageBuffers::Page * PageBuffers::Page),
           chunk_(std::max<std::size_t>(chunk, 1)), outcomes_(slices.Count(), 0) {}
@@ -135,7 +135,9 @@ public:
         for (;;) {
             std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
             if (i >= outcomes_.size() || i > ended_.load(std::memory_order_relaxed)) return;
+            if (watch_.Starting) watch_.Starting(i);
             SearchSlice(i, buffer);
+            if (watch_.Left) watch_.Left(i);
         }
     }
 
@@ -179,6 +181,7 @@ private:
     const OpenFile& file_;
     const Slices& slices_;
     const Needle needle_;
+    const SliceWatch& watch_;
     std::int64_t length_;
     std::size_t overlap_;
     std::size_t carryRoom_;
@@ -199,7 +202,7 @@ std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std
 }
 
 std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view pattern, std::int64_t start,
-                              const std::optional<SlicePlan>& plan) {
+                              const std::optional<SlicePlan>& plan, const SliceWatch& watch) {
     OpenFile file;
     if (file.Open(hostPath, OpenFile::Mode::Read) != 0) return -1;
     auto length = static_cast<std::int64_t>(file.Size());
@@ -211,7 +214,7 @@ std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view patt
     SlicePlan chosen = plan.value_or(SlicePlan{});
     if (!plan && WorthSlicing(length - (start - 1))) chosen = DefaultPlan();
     const Slices slices(start - 1, length, chosen.SliceSize);
-    SearchRun run(file, slices, Needle(pattern), length, chosen.ChunkSize);
+    SearchRun run(file, slices, Needle(pattern), length, chosen.ChunkSize, watch);
     RunWorkers(WorkersFor(chosen, slices.Count()), run.BufferSize(), [&run](char* buffer) { run.Work(buffer); });
     return run.Result();
 }

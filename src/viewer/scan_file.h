@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +14,17 @@
 // stretch is searched in slices side by side on the usable processors; the
 // match reported is still the first in the file.
 std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std::int64_t start);
+// Called by a worker before it searches a slice and once it has left it, with
+// the slice's number; tests hold one back so the slices end in an order of
+// their choosing.
+struct SliceWatch {
+    std::function<void(std::size_t slice)> Starting;
+    std::function<void(std::size_t slice)> Left;
+};
 // The same, cut into slices as `plan` says whatever the stretch's length;
 // without a plan, as SCANFILE chooses.
 std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view pattern, std::int64_t start,
-                              const std::optional<SlicePlan>& plan);
+                              const std::optional<SlicePlan>& plan, const SliceWatch& watch = {});
 
 // The 0-based position of the first match in `bytes`, or npos.
 std::size_t FindPattern(std::string_view bytes, std::string_view pattern);

@@ -1,117 +1,239 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "layers.h"
+
 namespace {
 namespace fs = std::filesystem;
+using namespace layers;
 
-// platform <- screen <- state <- features <- startup; PLIX and the companion
-// programs stand apart.
-const std::map<std::string, int> Layers = {
-    {"platform", 0}, {"screen", 1},   {"state", 2},  {"filelist", 3}, {"fileops", 3},
-    {"tree", 3},     {"external", 3}, {"archive", 3}, {"viewer", 3},  {"startup", 4},
-};
-constexpr int FeatureLayer = 3;
+// Every ending a C++ compiler takes as source or header, so a new file
+// cannot slip past the check by its name.
+const std::set<std::string> CppEndings = {".h",   ".hh",  ".hpp", ".hxx", ".h++", ".H",    ".inl",
+                                          ".ipp", ".tpp", ".tcc", ".ixx", ".cppm", ".c",   ".cc",
+                                          ".cpp", ".cxx", ".c++", ".C",   ".cp",   ".CPP", ".mpp"};
 
-// The headers one feature offers the others: copy and move choose their
-// target in the tree, commands end by reading the directory, and an
-// archive's listing is shown in the viewer.
-const std::set<std::string> PublicFeatureHeaders = {"tree/tree_display.h",
-                                                    "filelist/read_directory.h",
-                                                    "viewer/view_file.h"};
-
-struct Include {
-    std::string File;  // relative to src/
-    int Line;
-    std::string Target;
+struct IncludeLine {
+    std::string Name;  // as written between the quotes or brackets
+    bool Angled = false;
 };
 
-// The file a line includes with quotes, or empty.
-std::string QuotedInclude(const std::string& line) {
+// What a line includes, in either form; an empty name when it includes nothing.
+IncludeLine IncludedName(const std::string& line) {
     std::size_t at = line.find_first_not_of(" \t");
     if (at == std::string::npos || line[at] != '#') return {};
     at = line.find_first_not_of(" \t", at + 1);
     if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
     std::size_t open = line.find_first_not_of(" \t", at + 7);
-    if (open == std::string::npos || line[open] != '"') return {};
-    std::size_t close = line.find('"', open + 1);
-    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+    if (open == std::string::npos || (line[open] != '"' && line[open] != '<')) return {};
+    bool angled = line[open] == '<';
+    std::size_t close = line.find(angled ? '>' : '"', open + 1);
+    if (close == std::string::npos) return {};
+    return {line.substr(open + 1, close - open - 1), angled};
 }
 
-std::vector<Include> ProjectIncludes(const fs::path& root) {
+struct Include {
+    std::string File;  // relative to src/
+    int Line = 0;
+    IncludeLine Written;
+    std::string Target;  // the project file it reaches, relative to src/; empty for a system header
+};
+
+// The project file an include reaches as the compiler finds it: quotes look
+// beside the including file first, then both forms look in src/, which is
+// an include directory. Empty when the header comes from the system.
+std::string ProjectFile(const fs::path& root, const std::string& file, const IncludeLine& written) {
+    std::vector<fs::path> places;
+    if (!written.Angled) places.push_back((root / file).parent_path() / written.Name);
+    places.push_back(root / written.Name);
+    for (const fs::path& place : places) {
+        std::error_code error;
+        if (fs::is_regular_file(place, error)) return place.lexically_normal().lexically_relative(root).string();
+    }
+    return {};
+}
+
+std::vector<Include> IncludesIn(const fs::path& root, const std::string& file) {
     std::vector<Include> found;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        std::ifstream in(entry.path());
-        std::string text;
-        for (int number = 1; std::getline(in, text); ++number) {
-            std::string target = QuotedInclude(text);
-            if (!target.empty()) found.push_back({fs::relative(entry.path(), root).string(), number, target});
-        }
+    std::ifstream in(root / file);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        IncludeLine written = IncludedName(text);
+        if (!written.Name.empty()) found.push_back({file, number, written, ProjectFile(root, file, written)});
     }
     return found;
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+std::vector<std::string> SourceFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && CppEndings.contains(entry.path().extension().string()))
+            files.push_back(entry.path().lexically_relative(root).string());
+    return files;
+}
+
+std::vector<Include> ProjectIncludes(const fs::path& root) {
+    std::vector<Include> found;
+    for (const std::string& file : SourceFiles(root))
+        for (Include& include : IncludesIn(root, file)) found.push_back(std::move(include));
+    return found;
+}
+
+std::string SystemHeaderViolation(const Include& include) {
+    if (!include.Written.Angled) return "quotes name project headers; a system header takes <>";
+    std::string name = fs::path(include.Written.Name).lexically_normal().string();
+    if (IsTerminalHeader(name) && !TerminalOwners.contains(include.File))
+        return "only the files that own the terminal use the terminal library";
+    return {};
+}
 
 // Empty when the include is allowed, else why not.
 std::string Violation(const Include& include) {
-    std::string from = FolderOf(include.File);
-    std::string to = FolderOf(include.Target);
-    if (include.Target.find('/') == std::string::npos) return "includes are written folder/file";
-    if (from == to) return {};
-    if (from == "formatter") return "the formatter is its own program";
-    if (from == "companions") return to == "platform" ? "" : "companions use the platform alone";
-    if (!Layers.contains(from) || !Layers.contains(to)) return "a folder outside the layers";
-    int lower = Layers.at(to);
-    int upper = Layers.at(from);
-    if (lower < upper) return {};
-    if (lower == FeatureLayer && upper == FeatureLayer && PublicFeatureHeaders.contains(include.Target))
-        return {};
-    return lower == upper ? "sideways" : "upwards";
+    if (include.Target.empty()) return SystemHeaderViolation(include);
+    std::string why = IncludeViolation(include.File, include.Target);
+    if (!why.empty()) return why;
+    if (include.Written.Angled || include.Written.Name != include.Target)
+        return "project headers are included as \"folder/file\" from src/";
+    return {};
+}
+
+std::vector<std::string> Violations(const fs::path& root) {
+    std::vector<std::string> found;
+    for (const Include& include : ProjectIncludes(root)) {
+        std::string why = Violation(include);
+        if (!why.empty())
+            found.push_back(include.File + ":" + std::to_string(include.Line) + " includes " + include.Written.Name +
+                            ": " + why);
+    }
+    return found;
 }
 
 TEST(Layering, EveryIncludePointsDownTheLayers) {
-    std::vector<Include> includes = ProjectIncludes(SOURCE_ROOT);
-    ASSERT_FALSE(includes.empty());
-    for (const Include& include : includes) {
-        std::string why = Violation(include);
-        EXPECT_TRUE(why.empty()) << include.File << ":" << include.Line << " includes "
-                                 << include.Target << ": " << why;
+    ASSERT_FALSE(ProjectIncludes(SOURCE_ROOT).empty());
+    for (const std::string& violation : Violations(SOURCE_ROOT)) ADD_FAILURE() << violation;
+}
+
+// A file with another ending would be compiled or included unread.
+TEST(Layering, SrcHoldsNothingTheCheckCannotRead) {
+    const fs::path root = SOURCE_ROOT;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "CMakeLists.txt") continue;
+        EXPECT_TRUE(CppEndings.contains(entry.path().extension().string()))
+            << entry.path().lexically_relative(root).string() << " is neither C++ nor CMakeLists.txt";
     }
 }
 
 TEST(Layering, IncludeLinesAreReadAsTheCompilerReadsThem) {
-    EXPECT_EQ(QuotedInclude("#include \"state/trov.h\""), "state/trov.h");
-    EXPECT_EQ(QuotedInclude("  #  include \"a/b.h\"  // why"), "a/b.h");
-    EXPECT_EQ(QuotedInclude("#include <vector>"), "");
-    EXPECT_EQ(QuotedInclude("// #include \"x/y.h\""), "");
+    struct Case {
+        const char* line;
+        const char* name;
+        bool angled;
+    };
+    const Case cases[] = {
+        {"#include \"state/trov.h\"", "state/trov.h", false},
+        {"  #  include \"a/b.h\"  // why", "a/b.h", false},
+        {"#include <vector>", "vector", true},
+        {"#include<startup/command_loop.h>", "startup/command_loop.h", true},
+        {"\t#\tinclude <curses.h>", "curses.h", true},
+        {"// #include <x/y.h>", "", false},
+        {"#included \"x/y.h\"", "", false},
+        {"#include MACRO_HEADER", "", false},
+    };
+    for (const Case& c : cases) {
+        IncludeLine read = IncludedName(c.line);
+        EXPECT_EQ(read.Name, c.name) << c.line;
+        EXPECT_EQ(read.Angled, c.angled) << c.line;
+    }
 }
 
 TEST(Layering, TheRuleItselfTellsUpSidewaysAndDown) {
     struct Case {
-        Include include;
+        std::string file, target;
         bool allowed;
     };
     const Case cases[] = {
-        {{"fileops/copy_one.h", 1, "state/trov.h"}, true},
-        {{"startup/main.cpp", 1, "fileops/file_commands.h"}, true},
-        {{"filelist/read_directory.h", 1, "startup/trov.h"}, false},
-        {{"fileops/copy_tagged.cpp", 1, "filelist/browse_files.h"}, false},
-        {{"fileops/copy_tagged.cpp", 1, "tree/tree_display.h"}, true},
-        {{"platform/screen.h", 1, "screen/console.h"}, false},
-        {{"state/trov.h", 1, "filelist/entry_format.h"}, false},
-        {{"formatter/main.cpp", 1, "platform/cp437.h"}, false},
-        {{"companions/edit.cpp", 1, "platform/file_system.h"}, true},
-        {{"companions/edit.cpp", 1, "screen/console.h"}, false},
+        {"fileops/copy_one.h", "state/trov.h", true},
+        {"startup/main.cpp", "fileops/file_commands.h", true},
+        {"filelist/read_directory.h", "startup/trov.h", false},
+        {"fileops/copy_tagged.cpp", "filelist/browse_files.h", false},
+        {"fileops/copy_tagged.cpp", "tree/tree_display.h", true},
+        {"platform/screen.h", "screen/console.h", false},
+        {"state/trov.h", "filelist/entry_format.h", false},
+        {"formatter/main.cpp", "platform/cp437.h", false},
+        {"companions/edit.cpp", "platform/file_system.h", true},
+        {"companions/edit.cpp", "screen/console.h", false},
+        {"companions/pkzip/main.cpp", "companions/pkzip/zip_options.h", true},
+        {"companions/pkzip/main.cpp", "platform/drive_map.h", true},
+        {"companions/pkzip/archive_open.cpp", "companions/pkunzip/zip_directory.h", false},
+        {"companions/pkunzip/main.cpp", "companions/edit/editor_command.h", false},
+        {"util/strings.cpp", "platform/cp437.h", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Violation(c.include).empty(), c.allowed) << c.include.File << " -> " << c.include.Target;
+        EXPECT_EQ(IncludeViolation(c.file, c.target).empty(), c.allowed) << c.file << " -> " << c.target;
+}
+
+// A small source tree in a temporary directory, so the check can be shown
+// faults it must find without planting them in the real one.
+class PlantedTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/layering_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        for (const char* header : {"platform/screen.h", "startup/command_loop.h", "companions/pkunzip/zip_directory.h",
+                                   "companions/pkzip/zip_options.h", "fileops/copy_one.h", "state/trov.h"})
+            Write(header, "#pragma once\n");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const std::string& file, const std::string& text) {
+        fs::create_directories((root_ / file).parent_path());
+        std::ofstream(root_ / file) << text;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"platform/a.cpp", "#include <startup/command_loop.h>\n", "upwards"},
+        {"platform/b.cpp", "#include \"platform/../startup/command_loop.h\"\n", "upwards"},
+        {"platform/c.cpp", "#include \"../startup/command_loop.h\"\n", "upwards"},
+        {"platform/d.hpp", "#include \"startup/command_loop.h\"\n", "upwards"},
+        {"platform/e.ipp", "#include \"state/trov.h\"\n", "upwards"},
+        {"companions/pkzip/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n", "each other's insides"},
+        {"fileops/g.cpp", "#include <curses.h>\n", "terminal library"},
+        {"fileops/h.cpp", "#include <ncursesw/curses.h>\n", "terminal library"},
+        {"fileops/i.cpp", "#include \"copy_one.h\"\n", "\"folder/file\""},
+        {"fileops/j.cpp", "#include <fileops/copy_one.h>\n", "\"folder/file\""},
+        {"fileops/k.cpp", "#include \"no_such_header.h\"\n", "system header takes <>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, c.text);
+        std::vector<std::string> found = Violations(root_);
+        fs::remove(root_ / c.file);
+        ASSERT_EQ(found.size(), 1u) << c.text;
+        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
+    }
+}
+
+TEST_F(PlantedTree, WhatTheRuleAllowsPasses) {
+    Write("platform/screen.cpp", "#include \"platform/screen.h\"\n#include <vector>\n#include <sys/stat.h>\n");
+    Write("platform/terminal_screen.cpp", "#include <curses.h>\n#include \"platform/screen.h\"\n");
+    Write("startup/main.cpp", "#include \"startup/command_loop.h\"\n#include \"fileops/copy_one.h\"\n");
+    Write("companions/pkzip/main.cpp", "#include \"companions/pkzip/zip_options.h\"\n#include \"platform/screen.h\"\n");
+    EXPECT_EQ(Violations(root_), std::vector<std::string>());
 }
 }  // namespace

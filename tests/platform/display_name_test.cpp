@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "platform/file_system.h"
 
 namespace {
@@ -8,12 +12,29 @@ struct NameCase {
     std::string shown;  // code page 437 bytes
 };
 
-void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.real << '"'; }
+// The name with every byte outside printable ASCII as \xNN, so that a
+// hostile one cannot reach the terminal of whoever reads the results.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    static const char Hex[] = "0123456789ABCDEF";
+    *out << '"';
+    for (unsigned char b : c.real) {
+        if (b >= 0x20 && b < 0x7f) *out << static_cast<char>(b);
+        else *out << "\\x" << Hex[b >> 4] << Hex[b & 15];
+    }
+    *out << '"';
+}
+
+// A case's name: its place and the letters and digits that begin the name.
+std::string CaseName(const ::testing::TestParamInfo<NameCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (unsigned char b : info.param.real.substr(0, 16)) name += std::isalnum(b) && b < 0x80 ? static_cast<char>(b) : '_';
+    return name;
+}
 
 class DisplayNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DisplayNames, AreShownAsExpected) {
-    EXPECT_EQ(DisplayName(GetParam().real), GetParam().shown) << GetParam().real;
+    EXPECT_EQ(DisplayName(GetParam().real), GetParam().shown) << ::testing::PrintToString(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -22,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{".bashrc", ".bashrc"}, NameCase{"Makefile", "makefile"},
                       NameCase{"abcdefgh.txt", "abcdefgh.txt"},  // exactly 12
                       NameCase{"a;rm -rf ~", "a;rm -rf ~"}, NameCase{"$(reboot)", "$(reboot)"},
-                      NameCase{"it's \"q\"", "it's \"q\""}));
+                      NameCase{"it's \"q\"", "it's \"q\""}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     LongNames, DisplayNames,
@@ -34,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"archive.tar.gz.backup", "archive~.bac"},
                       NameCase{"report-2024.c", "report-20~.c"},
                       NameCase{"endsinadot1234.", "endsinadot1~"},
-                      NameCase{std::string(251, 'x') + ".txt", "xxxxxxx~.txt"}));
+                      NameCase{std::string(251, 'x') + ".txt", "xxxxxxx~.txt"}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     HostBytes, DisplayNames,
@@ -48,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Ten é and ".txt" are 14 cells, though 24 bytes.
                       NameCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
                                "\xC3\xA9\xC3\xA9\xC3\xA9.txt",
-                               "\x82\x82\x82\x82\x82\x82\x82~.txt"}));
+                               "\x82\x82\x82\x82\x82\x82\x82~.txt"}),
+    CaseName);
 
 // Whatever the bytes, the name fills at most 12 cells and never holds a
 // control byte that could move the terminal's cursor.

@@ -41,6 +41,13 @@ struct PutCase {
     char expected;
 };
 
+// Where it starts, what, and the cell looked at: "At1_9_abc_Cell2_1".
+std::string NameOf(const PutCase& c) {
+    return "At" + std::to_string(c.row) + "_" + std::to_string(c.column) + "_" + c.text + "_Cell" +
+           std::to_string(c.checkRow) + "_" + std::to_string(c.checkColumn);
+}
+void PrintTo(const PutCase& c, std::ostream* out) { *out << NameOf(c); }
+
 class PutClipping : public testing::TestWithParam<PutCase> {};
 
 TEST_P(PutClipping, ClipsWithoutTouchingOtherCells) {
@@ -61,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PutClipping,
                              PutCase{0, 1, "abc", 1, 1, ' '},
                              PutCase{1, 0, "abc", 1, 1, ' '},
                              PutCase{6, 1, "abc", 5, 1, ' '},
-                             PutCase{2, 11, "abc", 3, 1, ' '}));
+                             PutCase{2, 11, "abc", 3, 1, ' '}),
+                         [](const testing::TestParamInfo<PutCase>& info) { return NameOf(info.param); });
 
 TEST(MemoryScreen, FillCoversTheBoxWithAllBoundsIncluded) {
     MemoryScreen s(5, 10);

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <string_view>
 #include <termios.h>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "key_burst.h"
+#include "raw_pty.h"
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 
@@ -107,12 +114,44 @@ TEST_F(TerminalKeyboardTest, QueuedKeysComeBeforeTypedOnes) {
     EXPECT_EQ(keys.ReadKey(), 't');
 }
 
+// The keys read by a child process given `limit` to read them: a keyboard
+// that never answers fails the test instead of hanging the suite.
+std::vector<int> KeysWithin(Keyboard& keys, std::size_t count, std::chrono::seconds limit) {
+    int result[2];
+    if (pipe2(result, O_CLOEXEC) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            int key = keys.ReadKey();
+            if (write(result[1], &key, sizeof key) != sizeof key) _exit(1);
+        }
+        _exit(0);
+    }
+    close(result[1]);
+    std::string bytes;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (child > 0 && bytes.size() < count * sizeof(int)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{result[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0) break;
+        char chunk[64];
+        ssize_t n = read(result[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (child > 0) kill(child, SIGKILL), waitpid(child, nullptr, 0);
+    close(result[0]);
+    std::vector<int> got(bytes.size() / sizeof(int));
+    std::memcpy(got.data(), bytes.data(), got.size() * sizeof(int));
+    return got;
+}
+
 TEST_F(TerminalKeyboardTest, EndedInputAnswersEscSoNoLoopHangs) {
     input.Type("z");
     input.CloseWriter();
-    EXPECT_EQ(keys.ReadKey(), 'z');
-    EXPECT_EQ(keys.ReadKey(), Key::Esc);
-    EXPECT_EQ(keys.ReadKey(), Key::Esc);
+    EXPECT_EQ(KeysWithin(keys, 3, std::chrono::seconds(10)), (std::vector<int>{'z', Key::Esc, Key::Esc}))
+        << "what the keyboard answered within ten seconds";
 }
 
 TEST_F(TerminalKeyboardTest, KeysDiscardedMidSequenceLeaveNoTail) {
@@ -156,46 +195,6 @@ TEST_F(TerminalKeyboardTest, DiscardDropsAPasteUnderWayWithItsRest) {
     input.Type(" part two\x1b[201~q");
     EXPECT_EQ(keys.ReadKey(), 'q');
 }
-
-// A raw pseudo-terminal: the test writes to the master side as a terminal
-// emulator would, the keyboard reads the slave side.
-class RawPty {
-public:
-    RawPty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios mode{};
-        if (slave_ >= 0 && tcgetattr(slave_, &mode) == 0) {
-            cfmakeraw(&mode);
-            tcsetattr(slave_, TCSANOW, &mode);
-        }
-    }
-    ~RawPty() {
-        if (writer_.joinable()) writer_.join();
-        if (slave_ >= 0) close(slave_);
-        if (master_ >= 0) close(master_);
-    }
-    bool Open() const { return slave_ >= 0; }
-    int Slave() const { return slave_; }
-    // One write of all the bytes, finished in the background once the reader
-    // has made room for them.
-    void Send(std::string bytes) {
-        writer_ = std::thread([this, bytes = std::move(bytes)] {
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-                if (n <= 0) return;
-                done += static_cast<std::size_t>(n);
-            }
-        });
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::thread writer_;
-};
 
 // The program is busy between keys now and then, longer than the lone-Esc
 // timeout: a sequence cut by a read must still come out whole.

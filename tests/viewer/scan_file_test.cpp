@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -216,8 +219,41 @@ TEST(ScanFile, AgreesWithAPlainSearchOnRandomFiles) {
     }
 }
 
+// Holds one slice back until the slice after it has been left, so that the
+// later slice ends first whatever the machine's timing.
+class LaterSliceFirst {
+public:
+    explicit LaterSliceFirst(std::size_t held) : held_(held) {
+        watch.Starting = [this](std::size_t slice) {
+            if (slice != held_) return;
+            std::unique_lock<std::mutex> lock(mutex_);
+            // Bounded, so a run without a second worker ends all the same.
+            overtaken_ = left_.wait_for(lock, std::chrono::seconds(30), [this] { return laterLeft_; });
+        };
+        watch.Left = [this](std::size_t slice) {
+            if (slice != held_ + 1) return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            laterLeft_ = true;
+            left_.notify_all();
+        };
+    }
+    bool Overtaken() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return overtaken_;
+    }
+    SliceWatch watch;
+
+private:
+    std::size_t held_;
+    std::mutex mutex_;
+    std::condition_variable left_;
+    bool laterLeft_ = false;
+    bool overtaken_ = false;
+};
+
 // A match on each side of every slice edge, and another in every slice
-// after it, so that the workers on later slices find theirs first.
+// after it; the slice the first match begins in is held back until the
+// one after it has found its own, so the later match is always found first.
 TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
     Drive drive;
     for (const SlicePlan& plan : Plans) {
@@ -231,9 +267,11 @@ TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
                 std::fill(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(edge + 12), '.');
                 content.replace(at, 10, "NEEDLEtext");
                 drive.Write("f.txt", content);
-                EXPECT_EQ(ScanFileInSlices(drive.Path("f.txt"), "needle?ext", 2, plan),
+                LaterSliceFirst order(at / slice);
+                EXPECT_EQ(ScanFileInSlices(drive.Path("f.txt"), "needle?ext", 2, plan, order.watch),
                           static_cast<std::int64_t>(at) + 1)
                     << "slices of " << plan.SliceSize << ", " << plan.Workers << " workers, at " << at;
+                EXPECT_TRUE(order.Overtaken()) << "the later slice was not searched first, at " << at;
             }
         }
     }

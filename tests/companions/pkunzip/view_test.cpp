@@ -131,8 +131,12 @@ TEST(PkunzipView, TrovsCommandLineFillsTheListFile) {
     std::string companions = path.substr(0, path.rfind('/'));
     Shell(dir.Root(), "PATH=" + companions + ":$PATH; PKUNZIP a.zip /V > PKTMP.LST");
     std::string listing = dir.Read("PKTMP.LST");
-    EXPECT_EQ(Lines(listing)[0], "Archive:  a.zip");
-    EXPECT_EQ(RowsByName(listing).at("src/text.txt").Length, "30005");
+    std::vector<std::string> lines = Lines(listing);
+    ASSERT_FALSE(lines.empty()) << "PKTMP.LST is empty";
+    EXPECT_EQ(lines[0], "Archive:  a.zip");
+    std::map<std::string, Row> rows = RowsByName(listing);
+    ASSERT_TRUE(rows.contains("src/text.txt")) << listing;
+    EXPECT_EQ(rows.at("src/text.txt").Length, "30005");
 }
 
 TEST(PkunzipView, TarKeepsNoSizesPerEntryButTheArchiveHasOne) {
