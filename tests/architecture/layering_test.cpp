@@ -187,7 +187,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
         for (const char* header : {"platform/screen.h", "startup/command_loop.h", "companions/pkunzip/zip_directory.h",
-                                   "companions/pkzip/zip_options.h", "fileops/copy_one.h", "state/trov.h"})
+                                   "companions/pkzip/zip_options.h", "companions/shared/printable.h", "fileops/copy_one.h",
+                                   "state/trov.h"})
             Write(header, "#pragma once\n");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -213,6 +214,7 @@ TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
         {"platform/d.hpp", "#include \"startup/command_loop.h\"\n", "upwards"},
         {"platform/e.ipp", "#include \"state/trov.h\"\n", "upwards"},
         {"companions/pkzip/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n", "each other's insides"},
+        {"companions/shared/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n", "platform alone"},
         {"fileops/g.cpp", "#include <curses.h>\n", "terminal library"},
         {"fileops/h.cpp", "#include <ncursesw/curses.h>\n", "terminal library"},
         {"fileops/i.cpp", "#include \"copy_one.h\"\n", "\"folder/file\""},
@@ -233,7 +235,8 @@ TEST_F(PlantedTree, WhatTheRuleAllowsPasses) {
     Write("platform/screen.cpp", "#include \"platform/screen.h\"\n#include <vector>\n#include <sys/stat.h>\n");
     Write("platform/terminal_screen.cpp", "#include <curses.h>\n#include \"platform/screen.h\"\n");
     Write("startup/main.cpp", "#include \"startup/command_loop.h\"\n#include \"fileops/copy_one.h\"\n");
-    Write("companions/pkzip/main.cpp", "#include \"companions/pkzip/zip_options.h\"\n#include \"platform/screen.h\"\n");
+    Write("companions/pkzip/main.cpp", "#include \"companions/pkzip/zip_options.h\"\n#include \"platform/screen.h\"\n"
+                                       "#include \"companions/shared/printable.h\"\n");
     EXPECT_EQ(Violations(root_), std::vector<std::string>());
 }
 }  // namespace

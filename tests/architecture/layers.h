@@ -35,14 +35,20 @@ inline std::string RoomOf(const std::string& path) {
 }
 
 inline bool IsCompanion(const std::string& room) { return room.rfind("companions", 0) == 0; }
+inline const std::string SharedCompanionRoom = "companions/shared";
 
 // Empty when a file of room `from` may use room `to`, else why not.
 // `sidewaysAllowed` says whether `to` offers what is used to other features.
 inline std::string RoomViolation(const std::string& from, const std::string& to, bool sidewaysAllowed) {
     if (from == to) return {};
     if (from == "formatter") return "the formatter is its own program";
+    // What the companions share is theirs alone and rests on the platform.
+    if (from == SharedCompanionRoom)
+        return to == "platform" ? "" : "the companions' shared code uses the platform alone";
     if (IsCompanion(from))
-        return to == "platform" ? "" : "companions use the platform alone, never each other's insides";
+        return to == "platform" || to == SharedCompanionRoom
+                   ? ""
+                   : "companions use the platform alone, never each other's insides";
     if (!Layers.contains(from) || !Layers.contains(to)) return "a folder outside the layers";
     int lower = Layers.at(to);
     int upper = Layers.at(from);
