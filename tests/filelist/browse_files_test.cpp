@@ -100,6 +100,7 @@ TEST(BrowseFiles, PagingKeysMoveTheBar) {
         {60, {Key::End, Key::Home}, 1, 1},
         {60, {Key::Down, Key::Down, Key::PgUp}, 1, 1},
         {60, {Key::PgDn, Key::Down, Key::PgUp}, 2, 1},
+        {60, ScriptedKeyboard::Burst({Key::PgDn, Key::PgDn, Key::Down, Key::End, Key::PgUp}), 37, 24},
     };
     for (const Case& k : cases) {
         Drive c;
