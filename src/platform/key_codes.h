@@ -7,6 +7,7 @@ constexpr int None = 0;
 constexpr int CtrlE = 5;
 constexpr int Backspace = 8;
 constexpr int Tab = 9;
+constexpr int CtrlL = 12;  // redraw, as in most terminal programs
 constexpr int Enter = 13;
 constexpr int Esc = 27;
 constexpr int Space = 32;

@@ -49,6 +49,8 @@ public:
     // Hands the terminal to an outside program and takes it back, fully redrawn.
     virtual void Suspend() {}
     virtual void Resume() {}
+    // The next flush draws every cell again, whatever the terminal shows now.
+    virtual void Repaint() {}
 
 protected:
     // Changes the grid's size, keeping what fits (a window resize).
@@ -77,6 +79,8 @@ public:
     // Hand-overs to outside programs are counted, so tests can see them.
     void Suspend() override { ++HandOvers; }
     void Resume() override { ++TakeBacks; }
+    void Repaint() override { ++Repaints; }
     int HandOvers = 0;
     int TakeBacks = 0;
+    int Repaints = 0;
 };

@@ -363,6 +363,10 @@ void TerminalScreen::StopJob() {
     Flush();
 }
 
+void TerminalScreen::Repaint() {
+    if (term_ != nullptr && !suspended_) AdoptTerminalSize();
+}
+
 void TerminalScreen::TakeBack() {
     takeBackPending_ = false;
     suspended_ = false;

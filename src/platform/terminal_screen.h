@@ -45,6 +45,8 @@ public:
     // Ctrl-Z: the program's job stops; the terminal is given back as on every
     // way out and taken again, drawn whole, once the job goes on.
     void StopJob();
+    // Something else wrote on the terminal: taken as after a resize.
+    void Repaint() override;
     // In shell mode, on standard output, as glyphs.
     void PrintLine(std::string_view cp437Text) override;
 

@@ -43,13 +43,17 @@ void MoveTo(Picker& p, int target) {
     while (p.Highlight < p.PageTop) p.PageTop = std::max(1, p.PageTop - rows);
 }
 
+// PgDn and PgUp page as Right and Left do, Home and End go to the ends: what
+// users of other lists on a terminal reach for.
 bool MoveByKey(Picker& p, int key) {
     int rows = p.Layout.Rows;
     switch (key) {
     case Key::Down: MoveTo(p, p.Highlight + 1); return true;
     case Key::Up: MoveTo(p, p.Highlight - 1); return true;
-    case Key::Right: MoveTo(p, p.Highlight + rows); return true;
+    case Key::Right:
+    case Key::PgDn: MoveTo(p, p.Highlight + rows); return true;
     case Key::Left:
+    case Key::PgUp:
         if (p.Highlight <= rows) {
             p.Highlight = 1;
             p.PageTop = 1;
@@ -57,8 +61,17 @@ bool MoveByKey(Picker& p, int key) {
             MoveTo(p, p.Highlight - rows);
         }
         return true;
+    case Key::Home: MoveTo(p, 1); return true;
+    case Key::End: MoveTo(p, p.Count); return true;
     default: return false;
     }
+}
+
+// Ctrl-L: the terminal shows whatever else wrote on it; the grid is right.
+bool RepaintByKey(Console& con, int key) {
+    if (key != Key::CtrlL) return false;
+    con.Display.Repaint();
+    return true;
 }
 
 }  // namespace
@@ -70,6 +83,6 @@ PickResult PickList(Console& con, const std::function<std::string_view(int)>& it
     for (;;) {
         DrawPage(con, p);
         int key = con.Keys.ReadKey();
-        if (!MoveByKey(p, key)) return {p.Highlight, key};
+        if (!MoveByKey(p, key) && !RepaintByKey(con, key)) return {p.Highlight, key};
     }
 }

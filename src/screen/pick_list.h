@@ -6,7 +6,8 @@
 #include "screen/console.h"
 
 // The one-key list picker: items laid out in pages of rows x columns cells,
-// a highlight moved by the arrow keys, any other key ends the pick.
+// a highlight moved by the arrow and paging keys, Ctrl-L repaints the
+// terminal, any other key ends the pick.
 struct PickLayout {
     std::uint8_t NormalColour;
     std::uint8_t BarColour;

@@ -91,6 +91,8 @@ void LeaveToEdit(ViewerRun& run) { run.Con.Keys.QueueKeys({Key::Esc, 'e'}); }
 
 void PageDownKey(ViewerRun& run) { run.Con.Keys.QueueKeys({Key::PgDn}); }
 
+void Repaint(ViewerRun& run) { run.Con.Display.Repaint(); }
+
 void Leave(ViewerRun& run) {
     run.Mode = ViewMode::Close;
     ViewEngine(run.Con, run.HostPath, run.Key, run.Mode, run.State, run.Buffer);
@@ -106,6 +108,7 @@ const ViewCommand Commands[] = {
     {'E', LeaveToEdit}, {Key::Space, PageDownKey}, {Key::Enter, PageDownKey},
     {Key::Esc, Leave},  {'F', Find},               {'A', FindAgain},
     {'B', SetBookmark}, {'G', GoToBookmark},       {'L', ShowLineNumber},
+    {Key::CtrlL, Repaint},
 };
 
 }  // namespace

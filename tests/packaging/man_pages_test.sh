@@ -40,9 +40,9 @@ check_keys() {
 }
 
 check_keys "THE FILE LIST" Up Down Left Right Space Enter E 'Ctrl\\-E' C M D R L Z U V A K T W P S N X O B H Esc
-check_keys "THE FILE LIST" Backspace Del Ins 'Alt\\-C' 'Alt\\-R' Home End
-check_keys "THE TREE" Up Down Left Right Enter T Esc
-check_keys "THE VIEWER" Up Down PgUp PgDn Space Enter Home End Left Right F A B G L E Esc
+check_keys "THE FILE LIST" Backspace Del Ins 'Alt\\-C' 'Alt\\-R' Home End PgUp PgDn 'Ctrl\\-L'
+check_keys "THE TREE" Up Down Left Right PgUp PgDn Home End 'Ctrl\\-L' Enter T Esc
+check_keys "THE VIEWER" Up Down PgUp PgDn Space Enter Home End Left Right F A B G L E 'Ctrl\\-L' Esc
 check_keys OPTIONS /V /B /H '\\-\\-help' '\\-\\-version'
 check_keys ENVIRONMENT TROV_DRIVES TROV_LASTDIR NO_COLOR COMSPEC SHELL
 

@@ -84,10 +84,60 @@ TEST(PickList, LeftAndRightMoveByPages) {
     }
 }
 
+TEST(PickList, PagingKeysMoveAsInOtherLists) {
+    struct Case { int count, start; std::vector<int> keys; int index; };
+    const Case cases[] = {
+        {60, 5, {Key::PgDn}, 28},
+        {60, 50, {Key::PgDn}, 60},
+        {60, 5, {Key::PgUp}, 1},
+        {60, 30, {Key::PgUp}, 7},
+        {60, 30, {Key::End}, 60},
+        {60, 30, {Key::Home}, 1},
+        {1, 1, {Key::PgDn, Key::PgUp, Key::End, Key::Home}, 1},
+    };
+    for (const Case& c : cases) {
+        Picker p(c.count);
+        std::vector<int> keys = c.keys;
+        keys.push_back(Key::Enter);
+        PickResult r = p.Pick(c.start, keys);
+        EXPECT_EQ(r.Index, c.index) << c.count << "/" << c.start;
+        EXPECT_EQ(r.Key, Key::Enter) << c.count << "/" << c.start;
+    }
+}
+
+// In several columns Home and End still go to the first and the last item.
+TEST(PickList, HomeAndEndInSeveralColumns) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 20; ++i) items.push_back(PadCut(std::to_string(i + 1), 2));
+    MemoryScreen screen;
+    ScriptedKeyboard keyboard({Key::End, Key::Enter, Key::Home, Key::Enter});
+    Console con{screen, keyboard};
+    auto item = [&](int i) -> std::string_view { return items[i - 1]; };
+    PickLayout layout{0x1F, 0x70, 3, 2, 1, 2, 1};
+    PickResult end = PickList(con, item, 20, 1, layout);
+    EXPECT_EQ(end.Index, 20);
+    // As after Down to the end: the page moved on a column at a time.
+    EXPECT_EQ(screen.RowText(2).substr(0, 5), "16 19");
+    EXPECT_EQ(screen.RowText(3).substr(0, 5), "17 20");
+    EXPECT_EQ(screen.At(3, 4).Attr, 0x70);
+    EXPECT_EQ(PickList(con, item, 20, end.Index, layout).Index, 1);
+    EXPECT_EQ(screen.RowText(2).substr(0, 5), "1  4 ");
+    EXPECT_EQ(screen.At(2, 1).Attr, 0x70);
+}
+
+// Ctrl-L only asks the screen to draw itself again; the pick goes on.
+TEST(PickList, CtrlLRepaintsAndGoesOn) {
+    Picker p(30);
+    PickResult r = p.Pick(7, {Key::CtrlL, Key::Down, 'x'});
+    EXPECT_EQ(r.Index, 8);
+    EXPECT_EQ(r.Key, 'x');
+    EXPECT_EQ(p.screen.Repaints, 1);
+}
+
 TEST(PickList, KeysThatEndThePick) {
     struct Case { int key; };
-    const int keys[] = {Key::PgUp, Key::PgDn, Key::Home, Key::End, Key::F1, Key::Ins, Key::Del,
-                        Key::AltC, Key::Esc, Key::Enter, Key::Space, Key::Tab, Key::Backspace, 'q', 5};
+    const int keys[] = {Key::F1, Key::Ins, Key::Del, Key::AltC, Key::Esc, Key::Enter,
+                        Key::Space, Key::Tab, Key::Backspace, 'q', 5};
     for (int key : keys) {
         Picker p(30);
         PickResult r = p.Pick(7, {key});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
@@ -28,11 +30,37 @@ TEST(CommandLoop, EscEndsAtOnceAndTheExitPathClearsTheBottomRow) {
 TEST(CommandLoop, KeysWithoutACommandChangeNothing) {
     Drive c;
     for (const char* n : {"a", "b", "c"}) c.Write(n, "");
-    Session s(c, Keys({Key::Down, "q", Key::PgDn, Key::F1, Key::Home, Key::Tab, "9", Key::Esc}));
+    Session s(c, Keys({Key::Down, "q", Key::Del, Key::F1, Key::Ins, Key::Tab, "9", Key::Esc}));
     s.Run();
     EXPECT_EQ(s.App.List.CursorIndex, 2);
     EXPECT_EQ(s.App.List.CurrentFile, "b");
     EXPECT_EQ(s.Keyboard.Overruns(), 0);
+}
+
+// Ctrl-L draws the screen again from what the program holds: the list, the
+// tree and the viewer stay as they were, the tree and the viewer open.
+TEST(CommandLoop, CtrlLRepaintsTheListTheTreeAndTheViewer) {
+    struct Case { const char* screen; std::vector<int> before; int escapes; };
+    const Case cases[] = {
+        {"list", Keys({Key::Down}), 1},
+        {"tree", Keys({"t", Key::Down}), 2},
+        {"viewer", Keys({Key::Down, Key::Enter, Key::Down}), 2},
+    };
+    for (const Case& k : cases) {
+        Drive c;
+        c.Write("a", "");
+        c.Write("b.txt", "line 1\nline 2\nline 3\n");
+        c.MakeDir("sub");
+        std::vector<int> keys = k.before;
+        keys.insert(keys.end(), {Snap, Key::CtrlL, Snap});
+        keys.insert(keys.end(), static_cast<std::size_t>(k.escapes), Key::Esc);
+        Session s(c, keys);
+        s.Run();
+        EXPECT_EQ(s.Screen.Repaints, 1) << k.screen;
+        EXPECT_EQ(s.Shot(1).Glyphs, s.Shot(0).Glyphs) << k.screen;
+        EXPECT_EQ(s.Shot(1).Cells, s.Shot(0).Cells) << k.screen;
+        EXPECT_EQ(s.Keyboard.Overruns(), 0) << k.screen;
+    }
 }
 
 TEST(CommandLoop, LettersWorkInEitherCase) {

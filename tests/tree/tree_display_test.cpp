@@ -95,6 +95,51 @@ TEST(TreeDisplay, PagesOfTwentyThreeLines) {
     EXPECT_EQ(s.Shot(1).Attr(2, 46), 0x70);
 }
 
+// PgDn and PgUp page as Right and Left do; Home and End go to the first and
+// the last line. None of them closes the tree.
+TEST(TreeDisplay, PagingKeysMoveTheBar) {
+    struct Case {
+        int lines;
+        std::vector<int> keys;
+        int line;     // the highlighted line
+        int topLine;  // the line shown on row 2
+    };
+    const Case cases[] = {
+        {1, {Key::PgDn, Key::End}, 1, 1},
+        {1, {Key::PgUp, Key::Home}, 1, 1},
+        {23, {Key::PgDn}, 23, 1},
+        {23, {Key::End}, 23, 1},
+        {23, {Key::End, Key::PgUp}, 1, 1},
+        {23, {Key::End, Key::Home}, 1, 1},
+        {60, {Key::PgDn}, 24, 24},
+        {60, {Key::PgDn, Key::PgDn, Key::PgDn}, 60, 47},
+        {60, {Key::End}, 60, 47},
+        {60, {Key::End, Key::PgUp}, 37, 24},
+        {60, {Key::End, Key::Home}, 1, 1},
+        {60, {Key::Down, Key::PgDn, Key::PgUp}, 2, 1},
+    };
+    for (const Case& k : cases) {
+        Drive c;
+        c.Write("a.txt", "");
+        for (int i = 1; i < k.lines; ++i) c.MakeDir("d" + std::to_string(100 + i));
+        std::vector<int> keys = Join({Keys({"t"}), k.keys, Keys({Snap, Key::Enter, Key::Esc})});
+        Session s(c, keys);
+        s.Run();
+        std::string label = std::to_string(k.lines) + " lines, case ending on " + std::to_string(k.line);
+        ASSERT_EQ(s.App.Tree.TreeCount(), k.lines) << label;
+        const ScreenShot& shot = s.Shot();
+        const auto& tree = s.App.Tree.Tree;
+        int barRow = 2 + k.line - k.topLine;
+        EXPECT_EQ(shot.Row(1).substr(45, 10), "tree of c:") << label;
+        EXPECT_EQ(shot.Row(2).substr(45), Cp437::ToUtf8(tree[k.topLine - 1].TreeLine)) << label;
+        EXPECT_EQ(shot.Row(barRow).substr(45), Cp437::ToUtf8(tree[k.line - 1].TreeLine)) << label;
+        for (int row = 2; row <= 24; ++row)
+            EXPECT_EQ(shot.Attr(row, 46), row == barRow ? 0x70 : 0x1F) << label << ", row " << row;
+        EXPECT_EQ(s.App.Tree.TreeIndex, k.line) << label;  // Enter chose it
+        EXPECT_EQ(s.Keyboard.Overruns(), 0) << label;
+    }
+}
+
 TEST(TreeDisplay, AnEmptyDirectoryShowsTheTreeAndEscEndsTheProgram) {
     Drive c;
     MakeExampleTree(c);
