@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "filelist/entry_format.h"
 #include "platform/key_codes.h"
 #include "session.h"
 
@@ -21,7 +22,7 @@ TEST(BrowseFiles, SpaceTagsAndMovesOn) {
     Session s(c, Keys({Key::Right, Key::Up, " ", "q"}));
     s.Run();
     EXPECT_EQ(s.App.List.CursorIndex, 24);
-    EXPECT_EQ(s.App.List.FileList[22].Text[0], '\x10');
+    EXPECT_EQ(EntryRow(s.App.List.FileList[22])[0], '\x10');
     EXPECT_EQ(s.Row(2).substr(0, 5), " f24 ");
 }
 
@@ -31,7 +32,7 @@ TEST(BrowseFiles, SpaceOnTheLastEntryStaysThere) {
     Session s(c, Keys({Key::Down, Key::Down, " ", "q", " ", "q"}));
     s.Run();
     EXPECT_EQ(s.App.List.CursorIndex, 3);
-    EXPECT_EQ(s.App.List.FileList[2].Text[0], ' ');  // tagged, then untagged
+    EXPECT_EQ(EntryRow(s.App.List.FileList[2])[0], ' ');  // tagged, then untagged
 }
 
 TEST(BrowseFiles, TagMarkAndHighlightAreDrawn) {
@@ -51,12 +52,12 @@ TEST(BrowseFiles, TagAllAndClearTagsKeepTheHighlight) {
     MakeFiles(c, 40);
     Session s(c, Keys({Key::Down, "A", "q"}));
     s.Run();
-    for (const auto& e : s.App.List.FileList) EXPECT_EQ(e.Text[0], '\x10');
+    for (const auto& e : s.App.List.FileList) EXPECT_EQ(EntryRow(e)[0], '\x10');
     EXPECT_EQ(s.App.List.CursorIndex, 2);
 
     Session k(c, Keys({"a", "k"}));
     k.Run();
-    for (const auto& e : k.App.List.FileList) EXPECT_EQ(e.Text[0], ' ');
+    for (const auto& e : k.App.List.FileList) EXPECT_EQ(EntryRow(e)[0], ' ');
 }
 
 TEST(BrowseFiles, CurrentFileIsTheHighlightedEntry) {

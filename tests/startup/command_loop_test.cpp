@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "filelist/entry_format.h"
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
 #include "session.h"
@@ -41,7 +42,7 @@ TEST(CommandLoop, LettersWorkInEitherCase) {
     c.Write("b", "");
     Session s(c, Keys({"a", Key::Esc}));
     s.Run();
-    EXPECT_EQ(s.App.List.FileList[1].Text[0], '\x10');
+    EXPECT_EQ(EntryRow(s.App.List.FileList[1])[0], '\x10');
 }
 
 TEST(CommandLoop, NewReadShowsFilesMadeMeanwhile) {
