@@ -37,7 +37,7 @@ std::string TaggedNameLines(const Trov& app, int& left) {
             ++left;
             continue;
         }
-        std::string field = entry.Text.substr(1, 12);
+        std::string field = NameField(entry);
         lines += FieldLeadsBack(app, entry, field) ? field : entry.RealName;
         lines += "\r\n";
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filelist/entry_format.h"
 #include "platform/key_codes.h"
 #include "screen/layout.h"
 #include "screen/pick_list.h"
@@ -9,8 +10,6 @@
 
 namespace {
 constexpr std::uint8_t BarColour = 0x70;
-
-void ToggleTag(FileEntry& entry) { entry.Text[0] = entry.Text[0] == ' ' ? TagMark : ' '; }
 }  // namespace
 
 void BrowseFiles(Trov& app) {
@@ -18,7 +17,13 @@ void BrowseFiles(Trov& app) {
     app.List.CursorIndex = std::clamp(app.List.CursorIndex, 1, std::max(app.List.FileCount(), 1));
     int rows = app.Con.FiftyLineMode ? Layout::FiftyLineListRows : Layout::ListRows;
     PickLayout layout{app.Con.NormalColour, BarColour, rows, 1, 0, 2, 1};
-    auto item = [&app](int i) -> std::string_view { return app.List.FileList[i - 1].Text; };
+    // Rows are made as they are drawn, so only the page on the screen is
+    // formatted; PickList is done with one row before it asks for the next.
+    std::string row;
+    auto item = [&app, &row](int i) -> std::string_view {
+        row = EntryRow(app.List.FileList[i - 1]);
+        return row;
+    };
     for (;;) {
         PickResult pick = PickList(app.Con, item, app.List.FileCount(), app.List.CursorIndex, layout);
         FileEntry& entry = app.List.FileList[pick.Index - 1];
@@ -30,15 +35,15 @@ void BrowseFiles(Trov& app) {
             ShowCursor(app.Con);
             return;
         }
-        ToggleTag(entry);
+        entry.Tagged = !entry.Tagged;
         app.List.CursorIndex = std::min(pick.Index + 1, app.List.FileCount());
     }
 }
 
 void TagAll(Trov& app) {
-    for (auto& entry : app.List.FileList) entry.Text[0] = TagMark;
+    for (auto& entry : app.List.FileList) entry.Tagged = true;
 }
 
 void ClearTags(Trov& app) {
-    for (auto& entry : app.List.FileList) entry.Text[0] = ' ';
+    for (auto& entry : app.List.FileList) entry.Tagged = false;
 }

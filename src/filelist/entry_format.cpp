@@ -67,4 +67,10 @@ std::string FormatEntry(const std::string& displayName, const FileDetails& d) {
     return std::string(text.data(), text.size());
 }
 
+std::string EntryRow(const FileEntry& entry) {
+    std::string row = FormatEntry(DisplayName(entry.RealName), entry.Details);
+    if (entry.Tagged) row[0] = TagMark;
+    return row;
+}
+
 std::uint64_t OnDiskSize(std::uint64_t size) { return size / 2048 * 2048 + 2048; }

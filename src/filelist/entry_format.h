@@ -11,5 +11,8 @@ std::string TwoDigits(long long n);
 std::string WithCommas(long long n);
 // The untagged 44-character entry of one file.
 std::string FormatEntry(const std::string& displayName, const FileDetails& details);
+// The row the file list draws for an entry: its tag in column 1, then the
+// columns of FormatEntry.
+std::string EntryRow(const FileEntry& entry);
 // What one file adds to the on-disk total: whole 2048-byte units plus one.
 std::uint64_t OnDiskSize(std::uint64_t size);

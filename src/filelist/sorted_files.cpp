@@ -68,7 +68,7 @@ struct alignas(64) ThreadShare {
 void AddFile(ThreadShare& share, DirectoryEntry& e) {
     if (e.IsDirectory) return;
     SortKey key = KeyOf(e.DisplayName, e.RealName);
-    share.Files.push_back({key, {FormatEntry(e.DisplayName, e.Details), std::move(e.RealName)}});
+    share.Files.push_back({key, {std::move(e.RealName), e.Details}});
     share.Totals.Bytes += e.Details.Size;
     share.Totals.OnDisk += OnDiskSize(e.Details.Size);
 }

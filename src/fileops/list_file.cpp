@@ -9,7 +9,7 @@ constexpr int ListNameWidth = 60;
 std::string ListLines(const Trov& app) {
     std::string lines;
     for (const FileEntry& entry : app.List.FileList) {
-        if (IsTagged(entry)) lines += Cp437::ToUtf8(entry.Text.substr(1, 12)) + "\r\n";
+        if (IsTagged(entry)) lines += Cp437::ToUtf8(NameField(entry)) + "\r\n";
     }
     return lines;
 }

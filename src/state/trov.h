@@ -33,12 +33,18 @@ struct EditorSettings {
     std::vector<std::string> NoticesTold;
 };
 
-// One directory of the drive's tree: its box-drawn line as shown, 35
-// characters of code page 437, and its DOS path ("C:\UTIL\ZIP"; empty for
-// the root).
+// One directory of the drive's tree as facts. The 35-character line it is
+// drawn as, and stored as in TROV.CFG, is made from them where it is needed.
 struct TreeEntry {
-    std::string TreeLine;
-    std::string TreePath;
+    int Depth = 0;           // 1 for the root's subdirectories; 0 for the root's own line
+    std::vector<bool> Bars;  // Bars[j - 1]: the ancestor at depth j has a sibling after it
+    bool HasLater = false;   // a sibling of its own is listed after it
+    // With HostName, the directory's name on the host, shown as names are;
+    // else text shown as it stands: the root's "c:\", or what a TROV.CFG line
+    // holds after its connector when that is not how TROV would show the name.
+    std::string Name;
+    bool HostName = false;
+    std::string TreePath;    // its DOS path, "C:\UTIL\ZIP"; empty for the root
 };
 
 constexpr int MaxTreeLines = 250;

@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/ascii_case.h"
 #include "screen/screen_writer.h"
 #include "tree/config_format.h"
 #include "tree/config_location.h"
 #include "tree/config_notices.h"
 #include "tree/config_trust.h"
 #include "tree/scan_tree.h"
+#include "tree/tree_lines.h"
 #include "tree/trust_store.h"
 
 namespace {
@@ -18,10 +18,7 @@ constexpr std::string_view WritingMessage =
 
 // A file without tree lines still gives the display one real line to show
 // and choose: the drive's root.
-std::vector<TreeEntry> RootOnly(char drive) {
-    std::string root{AsciiLower(drive), ':', '\\'};
-    return {TreeEntry{PadCut(root, TreeLineWidth), ""}};
-}
+std::vector<TreeEntry> RootOnly(char drive) { return {RootEntry(drive)}; }
 
 bool SameAsInEffect(const Trov& app, const ConfigContent& content) {
     return content.EditorName == app.Editor.EditorName &&

@@ -1,10 +1,11 @@
 #include "tree/config_format.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ascii_case.h"
 #include "platform/drive_map.h"
-#include "screen/screen_writer.h"
+#include "tree/tree_lines.h"
 
 namespace {
 constexpr char EndOfFile = 26;
@@ -56,15 +57,12 @@ bool OnlyBlanks(std::string_view text) {
 
 // A line with nothing in its columns but blanks, such as an empty line at the
 // end, names no directory.
-bool NamesSomething(const TreeEntry& entry) {
-    return !OnlyBlanks(entry.TreeLine) || !OnlyBlanks(entry.TreePath);
-}
-
-TreeEntry ReadTreeLine(std::string_view line) {
-    TreeEntry entry;
-    entry.TreeLine = PadCut(line.substr(0, TreeLineWidth), TreeLineWidth);
-    if (line.size() >= PathColumn) entry.TreePath = std::string(line.substr(PathColumn - 1));
-    return entry;
+std::optional<TreeEntry> ReadTreeLine(std::string_view line) {
+    std::string_view shown = line.substr(0, TreeLineWidth);
+    std::string path;
+    if (line.size() >= PathColumn) path = std::string(line.substr(PathColumn - 1));
+    if (OnlyBlanks(shown) && OnlyBlanks(path)) return std::nullopt;
+    return TreeEntryFromLine(shown, std::move(path));
 }
 
 bool FitsOnALine(std::string_view text) {
@@ -98,8 +96,8 @@ ConfigContent ParseConfig(std::string_view bytes) {
     content.HasEditorLine = true;
     ReadEditorLine(line, content);
     while (content.Tree.size() < static_cast<std::size_t>(MaxTreeLines) && lines.Next(line)) {
-        TreeEntry entry = ReadTreeLine(line);
-        if (NamesSomething(entry)) content.Tree.push_back(std::move(entry));
+        std::optional<TreeEntry> entry = ReadTreeLine(line);
+        if (entry) content.Tree.push_back(std::move(*entry));
     }
     return content;
 }
@@ -113,8 +111,9 @@ std::string FormatConfig(std::string_view editorName, std::string_view editorSwi
     std::string bytes = WithoutLineBreakers(editorName) + "," + WithoutLineBreakers(editorSwitches);
     bytes += LineEnd;
     for (const TreeEntry& entry : tree) {
-        if (!FitsOnALine(entry.TreeLine) || !FitsOnALine(entry.TreePath)) continue;
-        bytes += PadCut(entry.TreeLine, TreeLineWidth);
+        std::string line = TreeLine(entry);
+        if (!FitsOnALine(line) || !FitsOnALine(entry.TreePath)) continue;
+        bytes += line;
         bytes += Gap;
         bytes += entry.TreePath;
         bytes += LineEnd;

@@ -8,6 +8,7 @@
 #include "screen/pick_list.h"
 #include "screen/screen_writer.h"
 #include "tree/config_file.h"
+#include "tree/tree_lines.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ int WindowRows(const Trov& app) { return app.Con.FiftyLineMode ? 47 : 23; }
 // No line that does not exist may be shown or chosen: an empty table shows
 // the drive's root alone.
 void KeepRootLine(Trov& app) {
-    if (!app.Tree.Tree.empty()) return;
-    std::string root = Cp437::Lower(std::string(1, app.Io.Files.CurrentDrive()) + ":\\");
-    app.Tree.Tree.push_back({PadCut(root, TreeLineWidth), ""});
+    if (app.Tree.Tree.empty()) app.Tree.Tree.push_back(RootEntry(app.Io.Files.CurrentDrive()));
 }
 
 void DrawTitle(Trov& app) {
@@ -32,7 +31,13 @@ void DrawTitle(Trov& app) {
 
 PickResult PickTreeLine(Trov& app) {
     PickLayout layout{app.Con.NormalColour, BarColour, WindowRows(app), 1, 0, 2, WindowColumn};
-    auto item = [&app](int i) -> std::string_view { return app.Tree.Tree[i - 1].TreeLine; };
+    // Lines are made as they are drawn; PickList is done with one before it
+    // asks for the next.
+    std::string line;
+    auto item = [&app, &line](int i) -> std::string_view {
+        line = TreeLine(app.Tree.Tree[i - 1]);
+        return line;
+    };
     int start = std::clamp(app.Tree.TreeIndex, 1, app.Tree.TreeCount());
     return PickList(app.Con, item, app.Tree.TreeCount(), start, layout);
 }

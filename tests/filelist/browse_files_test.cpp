@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/entry_format.h"
 #include "platform/key_codes.h"
 #include "session.h"
 
@@ -24,7 +25,7 @@ TEST(BrowseFiles, SpaceTagsAndMovesOn) {
     Session s(c, Keys({Key::Right, Key::Up, " ", "q"}));
     s.Run();
     EXPECT_EQ(s.App.List.CursorIndex, 24);
-    EXPECT_EQ(s.App.List.FileList[22].Text[0], '\x10');
+    EXPECT_EQ(EntryRow(s.App.List.FileList[22])[0], '\x10');
     EXPECT_EQ(s.Row(2).substr(0, 5), " f24 ");
 }
 
@@ -34,7 +35,7 @@ TEST(BrowseFiles, SpaceOnTheLastEntryStaysThere) {
     Session s(c, Keys({Key::Down, Key::Down, " ", "q", " ", "q"}));
     s.Run();
     EXPECT_EQ(s.App.List.CursorIndex, 3);
-    EXPECT_EQ(s.App.List.FileList[2].Text[0], ' ');  // tagged, then untagged
+    EXPECT_EQ(EntryRow(s.App.List.FileList[2])[0], ' ');  // tagged, then untagged
 }
 
 TEST(BrowseFiles, TagMarkAndHighlightAreDrawn) {
@@ -54,12 +55,12 @@ TEST(BrowseFiles, TagAllAndClearTagsKeepTheHighlight) {
     MakeFiles(c, 40);
     Session s(c, Keys({Key::Down, "A", "q"}));
     s.Run();
-    for (const auto& e : s.App.List.FileList) EXPECT_EQ(e.Text[0], '\x10');
+    for (const auto& e : s.App.List.FileList) EXPECT_EQ(EntryRow(e)[0], '\x10');
     EXPECT_EQ(s.App.List.CursorIndex, 2);
 
     Session k(c, Keys({"a", "k"}));
     k.Run();
-    for (const auto& e : k.App.List.FileList) EXPECT_EQ(e.Text[0], ' ');
+    for (const auto& e : k.App.List.FileList) EXPECT_EQ(EntryRow(e)[0], ' ');
 }
 
 TEST(BrowseFiles, CurrentFileIsTheHighlightedEntry) {

@@ -90,3 +90,32 @@ TEST(EntryFormat, OnDiskUnits) {
     EXPECT_EQ(OnDiskSize(2048), 4096u);
     EXPECT_EQ(OnDiskSize(4096), 6144u);
 }
+
+// An entry keeps facts; its row, its shown name and its list file field are
+// all made from the same real name, and the tag shows in column 1 alone.
+TEST(EntryRow, TheTagShowsInColumnOneAndTheNameInTwoToThirteen) {
+    struct Case { const char* realName; const char* field; };
+    const Case cases[] = {
+        {"README.TXT", "readme.txt  "},
+        {"averylongname.markdown", "averylo~.mar"},
+        {"caf\xC3\xA9.TXT", "caf\x82.txt    "},
+        {"trailing ", "trailing    "},
+        {"x", "x           "},
+    };
+    for (const Case& c : cases) {
+        FileEntry entry{c.realName, Details(1234, 1992)};
+        std::string untagged = EntryRow(entry);
+        entry.Tagged = true;
+        std::string tagged = EntryRow(entry);
+        ASSERT_EQ(tagged.size(), static_cast<std::size_t>(EntryWidth)) << c.realName;
+        EXPECT_EQ(untagged[0], ' ') << c.realName;
+        EXPECT_EQ(tagged[0], TagMark) << c.realName;
+        EXPECT_EQ(tagged.substr(1), untagged.substr(1)) << c.realName;
+        EXPECT_EQ(tagged.substr(1, 12), c.field) << c.realName;
+        EXPECT_EQ(NameField(entry), c.field) << c.realName;
+        std::string trimmed(c.field);
+        trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+        EXPECT_EQ(EntryName(entry), trimmed) << c.realName;
+        EXPECT_EQ(tagged.substr(13), FormatEntry("x", Details(1234, 1992)).substr(13)) << c.realName;
+    }
+}

@@ -30,8 +30,14 @@ std::string AttributeLetters(std::uint8_t bits) {
     return letters;
 }
 
+// A file's row as drawn and its name on disk.
+struct PlainEntry {
+    std::string Text;
+    std::string RealName;
+};
+
 struct PlainReading {
-    std::vector<FileEntry> List;
+    std::vector<PlainEntry> List;
     std::uint64_t Bytes = 0;
     std::uint64_t OnDisk = 0;
 };
@@ -40,7 +46,7 @@ struct PlainReading {
 // directory but the directories, each looked up on its own, its entry built
 // column by column, sorted by the upper-case shown name and then the real one.
 PlainReading ReadPlainly(const FileSystem& files, const std::string& dir) {
-    std::vector<std::pair<std::string, FileEntry>> keyed;
+    std::vector<std::pair<std::string, PlainEntry>> keyed;
     PlainReading plain;
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
         std::string name = e.path().filename().string();
@@ -133,7 +139,7 @@ TEST(PlainReading, TheListIsTheSameOnAnyNumberOfProcessors) {
         const std::vector<FileEntry>& list = s.App.List.FileList;
         ASSERT_EQ(list.size(), plain.List.size()) << CPU_COUNT(&set) << " processors";
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ASSERT_EQ(list[i].Text, plain.List[i].Text) << i << ", " << CPU_COUNT(&set) << " processors";
+            ASSERT_EQ(EntryRow(list[i]), plain.List[i].Text) << i << ", " << CPU_COUNT(&set) << " processors";
             ASSERT_EQ(list[i].RealName, plain.List[i].RealName) << i;
         }
         EXPECT_TRUE(s.StatusLog.back().starts_with(

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "filelist/read_directory.h"
+#include "filelist/entry_format.h"
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
 #include "session.h"
@@ -36,7 +37,7 @@ TEST_F(ReadDirectoryTest, EntriesSortedAndFormatted) {
     c.Touch("A", "1992-06-30 14:05:31");
     Trov& app = Read();
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "a.bat", "a1", "ab", "zz.txt"}));
-    EXPECT_EQ(app.List.FileList[0].Text, " a              2        14:05 06-30-92 ---a");
+    EXPECT_EQ(EntryRow(app.List.FileList[0]), " a              2        14:05 06-30-92 ---a");
     EXPECT_EQ(app.List.FileList[0].RealName, "A");
     EXPECT_EQ(app.List.FileList[2].RealName, "a1");
     EXPECT_EQ(app.List.FileCount(), 5);
@@ -65,9 +66,9 @@ TEST_F(ReadDirectoryTest, LongAndNonAsciiNamesKeepTheirRealNames) {
     c.Write("caf\xc3\xa9.txt", "");
     Trov& app = Read();
     ASSERT_EQ(app.List.FileCount(), 2);
-    EXPECT_EQ(app.List.FileList[0].Text.substr(1, 12), "averylo~.mar");
+    EXPECT_EQ(EntryRow(app.List.FileList[0]).substr(1, 12), "averylo~.mar");
     EXPECT_EQ(app.List.FileList[0].RealName, "averylongname.markdown");
-    EXPECT_EQ(app.List.FileList[1].Text.substr(1, 12), "caf\x82.txt    ");
+    EXPECT_EQ(EntryRow(app.List.FileList[1]).substr(1, 12), "caf\x82.txt    ");
     EXPECT_EQ(app.List.FileList[1].RealName, "caf\xc3\xa9.txt");
 }
 
@@ -133,8 +134,8 @@ TEST_F(ReadDirectoryTest, HiddenReadOnlyAndSystemFilesAreListed) {
     ASSERT_EQ(::mkfifo(c.Path("pipe").c_str(), 0644), 0);
     Trov& app = Read();
     ASSERT_EQ(app.List.FileCount(), 2);
-    EXPECT_EQ(app.List.FileList[0].Text.substr(40), "rh-a");
-    EXPECT_EQ(app.List.FileList[1].Text.substr(40, 3), "--s");
+    EXPECT_EQ(EntryRow(app.List.FileList[0]).substr(40), "rh-a");
+    EXPECT_EQ(EntryRow(app.List.FileList[1]).substr(40, 3), "--s");
 }
 
 TEST_F(ReadDirectoryTest, ManyFilesAreCountedPastSixteenBits) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "filelist/entry_format.h"
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
 #include "session.h"
@@ -69,7 +70,7 @@ TEST(CommandLoop, LettersWorkInEitherCase) {
     c.Write("b", "");
     Session s(c, Keys({"a", Key::Esc}));
     s.Run();
-    EXPECT_EQ(s.App.List.FileList[1].Text[0], '\x10');
+    EXPECT_EQ(EntryRow(s.App.List.FileList[1])[0], '\x10');
 }
 
 TEST(CommandLoop, NewReadShowsFilesMadeMeanwhile) {

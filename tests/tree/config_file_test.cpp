@@ -42,7 +42,7 @@ void SetTable(Session& s, std::string name, std::string switches, std::vector<Tr
     s.App.Tree.Tree = std::move(tree);
 }
 
-const std::vector<TreeEntry> RootOnlyC = {{Line35("c:\\"), ""}};
+const std::vector<TreeEntry> RootOnlyC = {Stored(Line35("c:\\"), "")};
 }  // namespace
 
 TEST(ConfigFile, WriteShowsItsMessageAndLeavesTheCursorHidden) {
@@ -155,7 +155,7 @@ TEST(ConfigFile, WithoutAFileTheDriveIsScannedAndTheSettingsKept) {
     EXPECT_EQ(s.App.Editor.EditorName, "mine");
     EXPECT_EQ(s.App.Editor.EditorSwitches, "-m");
     ASSERT_EQ(s.App.Tree.TreeCount(), 3);
-    EXPECT_EQ(s.App.Tree.Tree[0].TreeLine, Line35("c:\\"));
+    EXPECT_EQ(TreeLine(s.App.Tree.Tree[0]), Line35("c:\\"));
     EXPECT_TRUE(s.StatusShown("reading tree..."));
     EXPECT_EQ(Names(c), (std::vector<std::string>{"dos", "trov.cfg"}));
 }
@@ -290,8 +290,8 @@ protected:
     static std::vector<TreeEntry> BigTree() {
         std::vector<TreeEntry> tree;
         for (int i = 0; i < MaxTreeLines; ++i)
-            tree.push_back({Line35(Tee + "dir" + std::to_string(i)),
-                            "C:\\" + std::string(120, 'x') + std::to_string(i)});
+            tree.push_back(Stored(Line35(Tee + "dir" + std::to_string(i)),
+                                  "C:\\" + std::string(120, 'x') + std::to_string(i)));
         return tree;
     }
     Drive c{"C"};

@@ -49,10 +49,10 @@ TEST(ConfigFormat, EmptySwitchesEndTheFirstLineWithTheComma) {
 // holds the name too.
 TEST(ConfigFormat, NothingWrittenBreaksTheLines) {
     std::vector<TreeEntry> tree = ExampleTree();
-    tree.insert(tree.begin() + 2, {Line35(Tee + "a"), "C:\\A\nB"});
-    tree.insert(tree.begin() + 3, {Line35(Bar + Ell + "x"), "C:\\A\nB\\X"});
-    tree.push_back({Line35(Ell + "eof"), std::string("C:\\E\x1a", 5)});
-    tree.push_back({Line35(Ell + "cr"), "C:\\\rCR"});
+    tree.insert(tree.begin() + 2, Stored(Line35(Tee + "a"), "C:\\A\nB"));
+    tree.insert(tree.begin() + 3, Stored(Line35(Bar + Ell + "x"), "C:\\A\nB\\X"));
+    tree.push_back(Stored(Line35(Ell + "eof"), std::string("C:\\E\x1a", 5)));
+    tree.push_back(Stored(Line35(Ell + "cr"), "C:\\\rCR"));
     std::string bytes = FormatConfig("ed\r\nit", "-a\x1a-b", tree);
     EXPECT_EQ(bytes, "edit,-a-b\r\n" + ExampleBytes.substr(7));
 }
@@ -80,7 +80,7 @@ TEST(ConfigFormat, FirstLinesOfEveryShape) {
 
 TEST(ConfigFormat, TreeLinesOfEveryShape) {
     const std::string dos = Tee + "dos" + Blanks(28);  // 35 columns
-    struct Case { const char* why; std::string lines; std::vector<TreeEntry> tree; };
+    struct Case { const char* why; std::string lines; std::vector<StoredLine> tree; };
     const std::vector<Case> cases = {
         {"LF alone ends a line", "c:\\\n" + dos + "    C:\\DOS\n",
          {{Line35("c:\\"), ""}, {dos, "C:\\DOS"}}},
@@ -125,7 +125,7 @@ TEST(ConfigFormat, TheTableTakesTheFirst250TreeLines) {
     ConfigContent content = ParseConfig(bytes);
     ASSERT_EQ(content.Tree.size(), 250u);
     EXPECT_EQ(content.Tree.front().TreePath, "C:\\1");
-    EXPECT_EQ(content.Tree.back().TreeLine, Line35("line 250"));
+    EXPECT_EQ(TreeLine(content.Tree.back()), Line35("line 250"));
     EXPECT_EQ(content.Tree.back().TreePath, "C:\\250");
 }
 
@@ -155,7 +155,7 @@ TEST(ConfigFormat, LinesOffTheDriveAreLeftOut) {
         {"C:\\..   ", false},
     };
     std::vector<TreeEntry> tree;
-    for (const Case& k : cases) tree.push_back({Line35(Tee + "x"), k.path});
+    for (const Case& k : cases) tree.push_back(Stored(Line35(Tee + "x"), k.path));
     KeepOwnDrive(tree, 'C');
     std::vector<std::string> kept, expected;
     for (const TreeEntry& entry : tree) kept.push_back(entry.TreePath);

@@ -9,6 +9,7 @@
 #include "session.h"
 #include "tree/config_file.h"
 #include "tree/config_format.h"
+#include "tree/tree_lines.h"
 
 namespace {
 const std::string Sample =
@@ -67,7 +68,7 @@ private:
 void ExpectSound(const ConfigContent& content, const std::string& bytes) {
     ASSERT_LE(content.Tree.size(), static_cast<std::size_t>(MaxTreeLines));
     for (const TreeEntry& entry : content.Tree) {
-        ASSERT_EQ(entry.TreeLine.size(), static_cast<std::size_t>(TreeLineWidth));
+        ASSERT_EQ(TreeLine(entry).size(), static_cast<std::size_t>(TreeLineWidth));
         ASSERT_EQ(entry.TreePath.find_first_of(std::string("\r\n\x1a", 3)), std::string::npos);
     }
     ASSERT_EQ(content.EditorName.find(','), std::string::npos);
@@ -78,7 +79,7 @@ bool SameContent(const ConfigContent& a, const ConfigContent& b) {
     if (a.EditorName != b.EditorName || a.EditorSwitches != b.EditorSwitches) return false;
     if (a.Tree.size() != b.Tree.size()) return false;
     for (std::size_t i = 0; i < a.Tree.size(); ++i)
-        if (a.Tree[i].TreeLine != b.Tree[i].TreeLine || a.Tree[i].TreePath != b.Tree[i].TreePath)
+        if (TreeLine(a.Tree[i]) != TreeLine(b.Tree[i]) || a.Tree[i].TreePath != b.Tree[i].TreePath)
             return false;
     return true;
 }
@@ -117,7 +118,7 @@ TEST(ConfigFuzz, MangledFilesOnADriveLeaveASoundTable) {
         ASSERT_GE(tree.size(), 1u) << "round " << round;
         ASSERT_LE(tree.size(), static_cast<std::size_t>(MaxTreeLines)) << "round " << round;
         for (const TreeEntry& entry : tree)
-            ASSERT_EQ(entry.TreeLine.size(), 35u) << "round " << round;
+            ASSERT_EQ(TreeLine(entry).size(), 35u) << "round " << round;
         ASSERT_EQ(s.App.Tree.TreeIndex, 1);
     }
 }

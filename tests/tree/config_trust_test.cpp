@@ -217,7 +217,7 @@ TEST_F(FullStateDisk, AFullDiskKeepsTheOldRecordAndSaysSo) {
         filler << std::string(64 << 10, 'f');
     }
     Session s(d, {});
-    s.App.Tree.Tree = {{Line35("d:\\"), ""}};
+    s.App.Tree.Tree = {Stored(Line35("d:\\"), "")};
     WriteConfig(s.App);
     EXPECT_TRUE(d.Exists("TROV.CFG"));
     EXPECT_TRUE(s.StatusShown("trov.cfg not recorded as trusted: disk full"));

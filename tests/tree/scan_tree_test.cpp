@@ -40,7 +40,7 @@ struct ScanTreeTest : ::testing::Test {
     }
     std::string LineOf(const std::string& path) const {
         for (const TreeEntry& e : s->App.Tree.Tree)
-            if (e.TreePath == path) return e.TreeLine;
+            if (e.TreePath == path) return TreeLine(e);
         ADD_FAILURE() << "no line for " << path;
         return std::string(TreeLineWidth, ' ');
     }
@@ -217,7 +217,7 @@ TEST_F(ScanTreeTest, ScanningTwiceGivesTheSameTable) {
     ScanTree(s->App);
     ASSERT_EQ(s->App.Tree.Tree.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(s->App.Tree.Tree[i].TreeLine, first[i].TreeLine);
+        EXPECT_EQ(TreeLine(s->App.Tree.Tree[i]), TreeLine(first[i]));
         EXPECT_EQ(s->App.Tree.Tree[i].TreePath, first[i].TreePath);
     }
     EXPECT_EQ(s->App.Tree.TreeIndex, 1);

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "screen/screen_writer.h"
+#include "tree/tree_lines.h"
 #include "session.h"
 #include "trusted_config.h"
 
@@ -87,9 +88,9 @@ TEST(TreeDisplay, PagesOfTwentyThreeLines) {
     s.Run();
     ASSERT_EQ(s.App.Tree.TreeCount(), 31);
     // Line 24 starts the second page, at row 2.
-    EXPECT_EQ(s.Shot(0).Row(2).substr(45), Cp437::ToUtf8(s.App.Tree.Tree[23].TreeLine));
+    EXPECT_EQ(s.Shot(0).Row(2).substr(45), Cp437::ToUtf8(TreeLine(s.App.Tree.Tree[23])));
     EXPECT_EQ(s.Shot(0).Attr(2, 46), 0x70);
-    EXPECT_EQ(s.Shot(0).Row(9).substr(45), Cp437::ToUtf8(s.App.Tree.Tree[30].TreeLine));
+    EXPECT_EQ(s.Shot(0).Row(9).substr(45), Cp437::ToUtf8(TreeLine(s.App.Tree.Tree[30])));
     EXPECT_EQ(s.Shot(0).Row(10).substr(45), std::string(35, ' '));
     EXPECT_EQ(s.Shot(1).Row(2).substr(45, 3), "c:\\");
     EXPECT_EQ(s.Shot(1).Attr(2, 46), 0x70);
@@ -131,8 +132,8 @@ TEST(TreeDisplay, PagingKeysMoveTheBar) {
         const auto& tree = s.App.Tree.Tree;
         int barRow = 2 + k.line - k.topLine;
         EXPECT_EQ(shot.Row(1).substr(45, 10), "tree of c:") << label;
-        EXPECT_EQ(shot.Row(2).substr(45), Cp437::ToUtf8(tree[k.topLine - 1].TreeLine)) << label;
-        EXPECT_EQ(shot.Row(barRow).substr(45), Cp437::ToUtf8(tree[k.line - 1].TreeLine)) << label;
+        EXPECT_EQ(shot.Row(2).substr(45), Cp437::ToUtf8(TreeLine(tree[k.topLine - 1]))) << label;
+        EXPECT_EQ(shot.Row(barRow).substr(45), Cp437::ToUtf8(TreeLine(tree[k.line - 1]))) << label;
         for (int row = 2; row <= 24; ++row)
             EXPECT_EQ(shot.Attr(row, 46), row == barRow ? 0x70 : 0x1F) << label << ", row " << row;
         EXPECT_EQ(s.App.Tree.TreeIndex, k.line) << label;  // Enter chose it
@@ -291,7 +292,7 @@ TEST(PathCommand, TheEditorSettingsFollowTheDrivesFile) {
     EXPECT_EQ(s.App.Editor.EditorName, "ded");
     EXPECT_EQ(s.App.Editor.EditorSwitches, "-d");
     EXPECT_EQ(s.App.List.CurrentDir, "E:\\");
-    EXPECT_EQ(s.App.Tree.Tree[0].TreeLine.substr(0, 3), "e:\\");
+    EXPECT_EQ(TreeLine(s.App.Tree.Tree[0]).substr(0, 3), "e:\\");
     EXPECT_FALSE(e.Exists("TROV.CFG"));
 }
 

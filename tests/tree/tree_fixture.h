@@ -11,10 +11,11 @@
 
 #include "platform/cp437.h"
 #include "state/trov.h"
+#include "tree/tree_lines.h"
 
 // A tree line as UTF-8 glyphs without its trailing blanks, a bar, its path.
 inline std::string TreeRow(const TreeEntry& e) {
-    std::string line = Cp437::ToUtf8(e.TreeLine);
+    std::string line = Cp437::ToUtf8(TreeLine(e));
     line.erase(line.find_last_not_of(' ') + 1);
     return line + "|" + e.TreePath;
 }
@@ -82,13 +83,13 @@ inline void ExpectTrueBoxLines(const std::vector<TreeEntry>& table) {
         std::size_t parent = AncestorAt(table, i, depth - 1);
         EXPECT_EQ(parent == 0 ? std::string(e.TreePath.substr(0, 2)) : table[parent].TreePath,
                   parentPath);
-        ASSERT_EQ(e.TreeLine.size(), static_cast<std::size_t>(TreeLineWidth));
+        ASSERT_EQ(TreeLine(e).size(), static_cast<std::size_t>(TreeLineWidth));
         for (int j = 1; j <= depth; ++j) {
             auto column = static_cast<std::size_t>(4 * (j - 1));
-            if (column >= e.TreeLine.size()) break;
+            if (column >= TreeLine(e).size()) break;
             bool later = HasLaterSibling(table, AncestorAt(table, i, j));
             char expected = j < depth ? (later ? '\xB3' : ' ') : (later ? '\xC3' : '\xC0');
-            EXPECT_EQ(e.TreeLine[column], expected) << TreeRow(e) << " at depth " << j;
+            EXPECT_EQ(TreeLine(e)[column], expected) << TreeRow(e) << " at depth " << j;
         }
     }
 }
