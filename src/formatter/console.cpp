@@ -1,22 +1,14 @@
 #include "formatter/console.h"
 
-#include <cerrno>
 #include <string>
-#include <unistd.h>
+
+#include "formatter/block_writer.h"
 
 namespace plix {
 
+// A message that cannot be written has nowhere else to go.
 void Console::Text(std::string_view text) const {
-    while (!text.empty()) {
-        const ssize_t put = write(fd_, text.data(), text.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<size_t>(put));
-    }
+    WriteFully(fd_, text.data(), text.size());
 }
 
 void Console::Line(std::string_view text) const {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/ascii_case.h"
+#include "platform/utf8.h"
 
 namespace Cp437 {
 namespace {
@@ -44,23 +45,6 @@ struct Reverse {
 };
 constexpr Reverse HighCodes;
 
-// Decodes one UTF-8 sequence at text[i]; returns the code point or -1 when invalid.
-long DecodeUtf8(std::string_view text, std::size_t& i) {
-    auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-    if (extra < 0 || lead >= 0xF5) return -1;
-    long code = lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return -1;
-        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    constexpr long Smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < Smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return -1;
-    return code;
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -94,9 +78,10 @@ std::string FromUtf8(std::string_view hostText) {
     std::string out;
     out.reserve(hostText.size());
     for (std::size_t i = 0; i < hostText.size();) {
-        long code = DecodeUtf8(hostText, i);
-        std::uint8_t byte = code < 0 ? 0 : FromUnicode(static_cast<char32_t>(code));
+        Utf8::Char c = Utf8::Front(hostText.substr(i));
+        std::uint8_t byte = c.Valid ? FromUnicode(c.Code) : 0;
         out += byte == 0 ? '?' : static_cast<char>(byte);
+        i += c.Used;
     }
     return out;
 }

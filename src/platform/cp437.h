@@ -9,8 +9,8 @@ namespace Cp437 {
 char32_t ToUnicode(std::uint8_t code);
 // The code page 437 byte for a code point, or 0 when the page has no such glyph.
 std::uint8_t FromUnicode(char32_t codePoint);
-// Host (UTF-8) text as code page 437; control bytes, invalid UTF-8 and characters
-// without a glyph become '?'.
+// Host (UTF-8) text as code page 437; control characters, characters without
+// a glyph and each byte that is no UTF-8 become '?'.
 std::string FromUtf8(std::string_view hostText);
 // Code page 437 text as UTF-8, each byte as its glyph (controls too).
 std::string ToUtf8(std::string_view cp437Text);

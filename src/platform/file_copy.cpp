@@ -9,6 +9,7 @@
 #include "platform/drive_map.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/write_all.h"
 
 namespace {
 // Progress comes after every chunk, so even a large copy keeps the user informed.
@@ -54,17 +55,6 @@ int CopyInKernel(Transfer& transfer, bool& fallBack) {
     }
 }
 
-int WriteAll(int fd, const char* data, std::size_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(fd, data, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
-
 int CopyThroughBuffer(Transfer& transfer) {
     std::vector<char> storage(BufferBytes + PageBytes);
     void* aligned = storage.data();
@@ -76,7 +66,7 @@ int CopyThroughBuffer(Transfer& transfer) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;
         if (got == 0) break;
-        if (int error = WriteAll(transfer.Out, buffer, static_cast<std::size_t>(got)))
+        if (int error = WriteAll(transfer.Out, {buffer, static_cast<std::size_t>(got)}))
             return error;
         transfer.Done += static_cast<std::uint64_t>(got);
         if (transfer.Done - reported >= ChunkBytes) {

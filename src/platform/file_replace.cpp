@@ -7,6 +7,7 @@
 #include "platform/drive_map.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/write_all.h"
 
 namespace {
 constexpr mode_t NewFileMode = 0644;  // less the umask, as the kernel applies it
@@ -68,19 +69,6 @@ int OwnerWritesOnly(int fd) {
     if (::fstat(fd, &made) != 0) return errno;
     mode_t mode = ((made.st_mode & 0777) | S_IRUSR | S_IWUSR) & ~(S_IWGRP | S_IWOTH);
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
-}
-
-int WriteAll(int fd, std::string_view content) {
-    const char* data = content.data();
-    std::size_t count = content.size();
-    while (count > 0) {
-        ssize_t written = ::write(fd, data, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return 0;
 }
 
 int WriteDurably(int fd, std::string_view content) {

@@ -4,17 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-int WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-}  // namespace
+#include "platform/write_all.h"
 
 int CreateNewFile(const std::string& hostPath, std::string_view content) {
     int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

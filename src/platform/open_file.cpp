@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/write_all.h"
+
 OpenFile::~OpenFile() { Close(); }
 
 OpenFile::OpenFile(OpenFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -61,15 +63,7 @@ int OpenFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std:
 
 int OpenFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) const {
     if (fd_ < 0) return EBADF;
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return WriteAllAt(fd_, offset, {static_cast<const char*>(buffer), count});
 }
 
 void OpenFile::AdviseSequential() const {

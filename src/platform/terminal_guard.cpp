@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/write_all.h"
+
 namespace {
 // A signal handler can reach only static memory, so this one pointer to the live
 // guard's state is the program's single mutable global. It is null when no
@@ -19,17 +21,12 @@ constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
 constexpr int NoticeSignals[] = {SIGWINCH, SIGCONT};
 constexpr std::size_t SignalCount = std::size(EndingSignals) + std::size(NoticeSignals) + 1;
 
-// Async-signal-safe: only write and tcsetattr.
+// Async-signal-safe: only write and tcsetattr. A terminal that takes no
+// more bytes still gets its modes back.
 void Restore(TerminalGuard::State& state) {
     if (!state.ProgramMode) return;
     state.ProgramMode = 0;
-    std::size_t done = 0;
-    while (done < state.LeaveLength) {
-        ssize_t n = write(state.TtyFd, state.Leave + done, state.LeaveLength - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(state.TtyFd, {state.Leave, state.LeaveLength});
     if (state.HaveTermios) tcsetattr(state.TtyFd, TCSAFLUSH, &state.ShellMode);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/utf8.h"
 
 namespace {
 constexpr std::array<EscapeSequence, 48> Table = {{
@@ -127,43 +128,21 @@ Step EscapeStep(std::string_view bytes, bool settled) {
     return Step{2, 0};  // Alt with a key that has no PC code
 }
 
-// One UTF-8 character at the front: the bytes it takes and its code point,
-// or -1 for bytes that make none; nothing taken while it may go on.
-struct Utf8Char {
-    std::size_t Used = 0;
-    long Code = -1;
-    bool NeedMore() const { return Used == 0; }
-};
+// A character cut off by the read waits for its other bytes, until the input settles.
+bool CutShort(std::string_view bytes, bool settled) { return !settled && Utf8::Unfinished(bytes); }
 
-Utf8Char DecodeUtf8(std::string_view bytes, bool settled) {
-    auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                         : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    if (length == 0) return {1, -1};
-    long code = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if (k == bytes.size()) return settled ? Utf8Char{k, -1} : Utf8Char{};
-        auto next = static_cast<unsigned char>(bytes[k]);
-        if ((next & 0xC0) != 0x80) return {k, -1};
-        code = (code << 6) | (next & 0x3F);
-    }
-    constexpr long Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Smallest[length] || code > 0x10FFFF) return {length, -1};
-    return {length, code};
-}
-
-// The code page 437 code of a character beyond ASCII; 0 for those the page
-// lacks and those it shows only as control glyphs.
-std::uint8_t HighCode(long code) {
-    std::uint8_t pc = code < 0 ? 0 : Cp437::FromUnicode(static_cast<char32_t>(code));
+// The code page 437 code of a character beyond ASCII; 0 for a byte that is no
+// UTF-8, for characters the page lacks and those it shows only as control glyphs.
+std::uint8_t HighCode(const Utf8::Char& c) {
+    std::uint8_t pc = c.Valid ? Cp437::FromUnicode(c.Code) : 0;
     return pc >= 128 ? pc : 0;
 }
 
 // One UTF-8 character as its code page 437 code; one the page lacks makes no key.
 Step Utf8Step(std::string_view bytes, bool settled) {
-    Utf8Char c = DecodeUtf8(bytes, settled);
-    if (c.NeedMore()) return Wait;
-    return Step{c.Used, HighCode(c.Code)};
+    if (CutShort(bytes, settled)) return Wait;
+    Utf8::Char c = Utf8::Front(bytes);
+    return Step{c.Used, HighCode(c)};
 }
 
 int ControlKey(unsigned char byte) {
@@ -223,9 +202,9 @@ int TerminalKeyDecoder::PasteStep(bool settled) {
             ++i;
             continue;
         }
-        Utf8Char c = DecodeUtf8(rest, settled);
-        if (c.NeedMore()) break;
-        std::uint8_t pc = HighCode(c.Code);
+        if (CutShort(rest, settled)) break;
+        Utf8::Char c = Utf8::Front(rest);
+        std::uint8_t pc = HighCode(c);
         KeepPasted(pc != 0 ? static_cast<char>(pc) : '?');
         i += c.Used;
     }

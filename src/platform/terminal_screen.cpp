@@ -14,6 +14,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_type.h"
+#include "platform/write_all.h"
 
 namespace {
 // PC colour numbers in the order of the terminal's colours.
@@ -382,11 +383,4 @@ void TerminalScreen::PrintLine(std::string_view cp437Text) {
     WriteOut(Cp437::ToUtf8(cp437Text) + "\n");
 }
 
-void TerminalScreen::WriteOut(std::string_view bytes) const {
-    while (!bytes.empty()) {
-        ssize_t n = write(options_.OutputFd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
+void TerminalScreen::WriteOut(std::string_view bytes) const { WriteAll(options_.OutputFd, bytes); }

@@ -1,37 +1,14 @@
 #include "screen/help_panel.h"
 
-#include <string_view>
-
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
 
 namespace {
 
-constexpr int FirstCommandLine = 1;
-constexpr int LastCommandLine = 19;
+constexpr std::string_view Title = "- TROV Command Summery -";
+constexpr int TitleRow = 2;
 
-constexpr std::string_view HelpLines[] = {
-    "- TROV Command Summery -",
-    "Edit current file",
-    "Copy tagged files",
-    "Move tagged files",
-    "Delete tagged files",
-    "Rename current file",
-    "Zip tagged files",
-    "Unzip current file",
-    "View contents of zip file",
-    "Klear all tags",
-    "Swap home and current directories",
-    "eXecute current file",
-    "tag All files",
-    "Tree display",
-    "Write tree and setup to \\trov.cfg",
-    "Help screen",
-    "make List file",
-    "change to new drive or Path spec",
-    "New directory read",
-    "Os shell",
-    "Enter - view text file",
+constexpr std::string_view ListKeys[] = {
     "Space bar - tag file",
     "Esc - exit",
 };
@@ -45,11 +22,12 @@ void HighlightLetters(Console& con, std::string_view line, int row) {
 
 }  // namespace
 
-void HelpPanel(Console& con) {
-    int row = 1;
-    for (int i = 0; i < static_cast<int>(std::size(HelpLines)); ++i) {
-        ++row;
-        VPRINT(con, HelpLines[i], row, Layout::PanelColumn, con.NormalColour);
-        if (i >= FirstCommandLine && i <= LastCommandLine) HighlightLetters(con, HelpLines[i], row);
+void HelpPanel(Console& con, std::span<const HelpRow> commands) {
+    int row = TitleRow;
+    VPRINT(con, Title, row, Layout::PanelColumn, con.NormalColour);
+    for (const HelpRow& command : commands) {
+        VPRINT(con, command.Text, ++row, Layout::PanelColumn, con.NormalColour);
+        if (command.Lettered) HighlightLetters(con, command.Text, row);
     }
+    for (std::string_view line : ListKeys) VPRINT(con, line, ++row, Layout::PanelColumn, con.NormalColour);
 }

@@ -5,7 +5,6 @@
 #include "filelist/browse_files.h"
 #include "filelist/read_directory.h"
 #include "platform/key_codes.h"
-#include "screen/help_panel.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
 #include "tree/tree_display.h"
@@ -34,7 +33,7 @@ void CommandLoop(Trov& app) {
         if (app.List.NoFiles) {
             EmptyDirectoryPass(app);
         } else {
-            if (app.HasSwitch("/H")) HelpPanel(app.Con);
+            if (app.HasSwitch("/H")) ShowHelp(app.Con);
             BrowseFiles(app);
         }
         DispatchCommand(app);
