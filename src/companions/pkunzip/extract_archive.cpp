@@ -73,8 +73,7 @@ void ExtractInTurn(const Options& opts, const std::string& archivePath, const st
         writer.Take(reader.get(), entry);
         extractor.Extract(FactsOf(reader.get(), entry, name));
     }
-    error = writer.Finish();
-    if (!error.empty()) report.Failure(".", error);
+    writer.Finish(report);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
         std::string Path, Content;  // what is there at the end
         int Status;
         std::string Err;
+        unsigned Mode = 0755;  // of q, at the end
     };
     CraftedEntry privateDirectory = Directory("q");
     privateDirectory.Mode = 0700;
@@ -130,7 +131,8 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
          "PKUNZIP: q/a/b: "},
         {"a file below, then a file", {File("q/a/b", "below"), File("q/a", "file")}, "q/a/b", "below", 1,
          "PKUNZIP: q/a: not extracted, a directory of that name is in the way\n"},
-        {"a directory after its files", {File("q/x", "x"), privateDirectory}, "q/x", "x", 0, ""},
+        // It gets its own mode all the same, as tar gives it.
+        {"a directory after its files", {File("q/x", "x"), privateDirectory}, "q/x", "x", 0, "", 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -143,7 +145,7 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_EQ(run.Err.rfind(c.Err, 0), 0u) << run.Err;
         EXPECT_EQ(dir.Read("out/" + c.Path), c.Content);
-        EXPECT_EQ(dir.Info("out/q").st_mode, S_IFDIR | 0755u);
+        EXPECT_EQ(dir.Info("out/q").st_mode, S_IFDIR | c.Mode);
         EXPECT_EQ(dir.Read("out/fill/3/f99"), "f");
     }
 }
