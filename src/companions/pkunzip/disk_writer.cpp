@@ -81,6 +81,8 @@ std::optional<struct stat> DiskWriter::Existing(const std::string& path) {
     return there;
 }
 
+bool DiskWriter::PlacedHere(const std::string& path) const { return placed_.contains(path); }
+
 std::string DiskWriter::Remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0 ? "" : std::strerror(errno);
 }
@@ -124,6 +126,7 @@ std::string DiskWriter::Make(const std::string& path) {
     std::string error;
     if (Failed(archive_write_header(writer_, entry_))) error = Reworded(ErrorText(writer_));
     else if (Failed(archive_write_finish_entry(writer_))) error = ErrorText(writer_);
+    if (error.empty()) placed_.insert(path);
     RenewWhenBroken();
     return error;
 }
@@ -169,6 +172,7 @@ std::string DiskWriter::WriteFile(const std::string& path) {
     }
     if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) ::unlink(temporary.c_str());
+    else placed_.insert(path);
     pending_.End(slot_);
     // The user never saw the temporary name; messages speak of the file.
     for (std::size_t at = error.find(temporary); at != std::string::npos; at = error.find(temporary, at + path.size()))

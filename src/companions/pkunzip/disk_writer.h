@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "companions/pkunzip/directory_handles.h"
@@ -30,6 +31,7 @@ public:
     void Take(archive* reader, archive_entry* entry);
 
     std::optional<struct stat> Existing(const std::string& path) override;
+    bool PlacedHere(const std::string& path) const override;
     std::string Remove(const std::string& path) override;
     std::string MakeDirectory(const std::string& path) override;
     std::string MakeSymbolicLink(const std::string& path, const std::string& target) override;
@@ -61,6 +63,7 @@ private:
     bool broken_ = false;
     mode_t umask_;
     MadeDirectories made_;
+    std::unordered_set<std::string> placed_;  // where entries went
     std::vector<DirectoryFinish> finishes_;
     std::mt19937 random_;
 };

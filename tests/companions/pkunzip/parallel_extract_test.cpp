@@ -125,8 +125,8 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
     CraftedEntry privateDirectory = Directory("q");
     privateDirectory.Mode = 0700;
     const Case cases[] = {
-        {"the same name twice", {File("q/a", "first"), File("q/a", "second")}, "q/a", "first", 0,
-         "PKUNZIP: q/a: exists, skipped (-o replaces it)\n"},
+        {"the same name twice", {File("q/a", "first"), File("q/a", "second")}, "q/a", "second", 0,
+         "PKUNZIP: q/a: replaces the entry of the same name before it\n"},
         {"a file, then one below it", {File("q/a", "file"), File("q/a/b", "below")}, "q/a", "file", 1,
          "PKUNZIP: q/a/b: "},
         {"a file below, then a file", {File("q/a/b", "below"), File("q/a", "file")}, "q/a/b", "below", 1,
