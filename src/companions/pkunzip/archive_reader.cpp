@@ -3,8 +3,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "companions/pkunzip/zip_entry_data.h"
 
 namespace pkunzip {
 
@@ -14,18 +18,37 @@ constexpr std::size_t BlockSize = 64 * 1024;
 // Each retry moves on through the archive; this many in a row is no archive.
 constexpr int RetryLimit = 100000;
 
+// libarchive gives no reason when the data ends before what it must read.
+constexpr char CutShort[] = "the archive ends too soon: it was cut short or is damaged";
+
+// Some of libarchive's words for the user's: zlib's failures are given by
+// their numbers.
+std::string Reworded(const std::string& text) {
+    constexpr std::string_view Inflating = "ZIP decompression failed (";
+    if (text.starts_with("Unrecognized archive format")) return "not an archive";
+    if (text.starts_with(Inflating)) return InflateFailure(std::atoi(text.c_str() + Inflating.size()));
+    return text;
+}
+
+// libarchive marks a damaged archive with EILSEQ and a misuse with EINVAL
+// (its ARCHIVE_ERRNO_FILE_FORMAT and ARCHIVE_ERRNO_PROGRAMMER on Linux),
+// which say nothing of what went wrong in the system's words.
+bool SystemError(int error) { return error > 0 && error != EILSEQ && error != EINVAL; }
+
 }  // namespace
 
 void ReaderFree::operator()(archive* reader) const { archive_read_free(reader); }
 
-std::string ErrorText(archive* handle) {
+std::string ErrorText(archive* handle, std::string_view unexplained) {
     const char* text = archive_error_string(handle);
-    std::string message = text != nullptr ? text : "unknown error";
+    std::string message = text != nullptr ? Reworded(text) : std::string(unexplained);
     int error = archive_errno(handle);
-    if (error > 0 && message.find(std::strerror(error)) == std::string::npos)
+    if (SystemError(error) && message.find(std::strerror(error)) == std::string::npos)
         message += std::string(": ") + std::strerror(error);
     return message;
 }
+
+std::string ReadError(archive* reader) { return ErrorText(reader, CutShort); }
 
 Reader OpenArchive(const std::string& path, std::string& error) {
     Reader reader(archive_read_new());
@@ -36,7 +59,7 @@ Reader OpenArchive(const std::string& path, std::string& error) {
     archive_read_support_format_all(reader.get());
     archive_read_support_filter_all(reader.get());
     if (archive_read_open_filename(reader.get(), path.c_str(), BlockSize) != ARCHIVE_OK) {
-        error = ErrorText(reader.get());
+        error = ReadError(reader.get());
         return nullptr;
     }
     return reader;
@@ -49,16 +72,16 @@ Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archiv
         if (status == ARCHIVE_OK) return Next::Entry;
         if (status == ARCHIVE_WARN) {
             const char* name = archive_entry_pathname(entry);
-            report.Notice(name != nullptr ? name : archivePath, ErrorText(reader));
+            report.Notice(name != nullptr ? name : archivePath, ReadError(reader));
             return Next::Entry;
         }
         if (status != ARCHIVE_RETRY) break;
         if (retries == 0) {
             const char* why = archive_error_string(reader);
-            report.Failure(archivePath, std::string("damaged, reading on past it") + (why ? ": " + std::string(why) : ""));
+            report.Failure(archivePath, std::string("damaged, reading on past it") + (why ? ": " + Reworded(why) : ""));
         }
     }
-    report.Failure(archivePath, ErrorText(reader));
+    report.Failure(archivePath, ReadError(reader));
     return Next::Broken;
 }
 
@@ -72,7 +95,7 @@ bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, st
         Next next = NextEntry(reader.get(), entry, path, quiet);
         if (next == Next::End) return true;
         if (next == Next::Broken) {
-            error = ErrorText(reader.get());
+            error = ReadError(reader.get());
             return false;
         }
         const char* name = archive_entry_pathname(entry);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companions/pkunzip/report.h"
@@ -19,8 +20,11 @@ using Reader = std::unique_ptr<archive, ReaderFree>;
 // with `error` saying why, when it cannot.
 Reader OpenArchive(const std::string& path, std::string& error);
 
-// The last error of a libarchive handle, with the system's reason when there is one.
-std::string ErrorText(archive* handle);
+// The last error of a libarchive handle, with the system's reason when
+// there is one; `unexplained` when libarchive gives none.
+std::string ErrorText(archive* handle, std::string_view unexplained);
+// The same for a reader, which gives none when the archive ends too soon.
+std::string ReadError(archive* reader);
 
 enum class Next { Entry, End, Broken };
 

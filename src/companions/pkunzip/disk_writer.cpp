@@ -38,6 +38,8 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::string WriteError(archive* writer) { return ErrorText(writer, "cannot be written"); }
+
 mode_t CurrentUmask() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -124,8 +126,8 @@ std::string DiskWriter::Make(const std::string& path) {
     archive_entry_set_pathname(entry_, path.c_str());
     archive_entry_set_size(entry_, 0);
     std::string error;
-    if (Failed(archive_write_header(writer_, entry_))) error = Reworded(ErrorText(writer_));
-    else if (Failed(archive_write_finish_entry(writer_))) error = ErrorText(writer_);
+    if (Failed(archive_write_header(writer_, entry_))) error = Reworded(WriteError(writer_));
+    else if (Failed(archive_write_finish_entry(writer_))) error = WriteError(writer_);
     if (error.empty()) placed_.insert(path);
     RenewWhenBroken();
     return error;
@@ -149,11 +151,11 @@ std::string DiskWriter::CopyData() {
     for (;;) {
         int status = archive_read_data_block(reader_, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return "";
-        if (status != ARCHIVE_OK) return ErrorText(reader_);
+        if (status != ARCHIVE_OK) return ReadError(reader_);
         // A write that fails (a full disk) is only a warning to libarchive,
         // which would go on and leave a hole in the file.
         la_ssize_t written = archive_write_data_block(writer_, block, size, offset);
-        if (Failed(written) || written < 0) return ErrorText(writer_);
+        if (Failed(written) || written < 0) return WriteError(writer_);
     }
 }
 
@@ -165,10 +167,10 @@ std::string DiskWriter::WriteFile(const std::string& path) {
     pending_.Begin(slot_, temporary, [&] { status = archive_write_header(writer_, entry_); });
     std::string error;
     if (Failed(status)) {
-        error = Reworded(ErrorText(writer_));
+        error = Reworded(WriteError(writer_));
     } else {
         error = CopyData();
-        if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = ErrorText(writer_);
+        if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = WriteError(writer_);
     }
     if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) ::unlink(temporary.c_str());
@@ -186,7 +188,7 @@ std::string DiskWriter::WriteFile(const std::string& path) {
 // them, are still open to their owner.
 void DiskWriter::Finish(Report& report) {
     FinishDirectories(report);
-    if (archive_write_close(writer_) < ARCHIVE_WARN) report.Failure(".", ErrorText(writer_));
+    if (archive_write_close(writer_) < ARCHIVE_WARN) report.Failure(".", WriteError(writer_));
     Renew();
 }
 

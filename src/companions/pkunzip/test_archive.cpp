@@ -22,7 +22,7 @@ std::string ReadThrough(archive* reader) {
     for (;;) {
         int status = archive_read_data_block(reader, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return "";
-        if (status != ARCHIVE_OK) return ErrorText(reader);
+        if (status != ARCHIVE_OK) return ReadError(reader);
     }
 }
 
