@@ -26,6 +26,8 @@ constexpr char CutShort[] = "the archive ends too soon: it was cut short or is d
 std::string Reworded(const std::string& text) {
     constexpr std::string_view Inflating = "ZIP decompression failed (";
     if (text.starts_with("Unrecognized archive format")) return "not an archive";
+    if (text.starts_with("Passphrase required") || text.find("is encrypted, but currently not supported") != std::string::npos)
+        return EncryptedEntry;
     if (text.starts_with(Inflating)) return InflateFailure(std::atoi(text.c_str() + Inflating.size()));
     return text;
 }
@@ -84,6 +86,8 @@ Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archiv
     report.Failure(archivePath, ReadError(reader));
     return Next::Broken;
 }
+
+bool IsEncrypted(archive_entry* entry) { return archive_entry_is_encrypted(entry) != 0; }
 
 bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, std::string& error) {
     Reader reader = OpenArchive(path, error);

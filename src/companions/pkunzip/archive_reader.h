@@ -33,6 +33,11 @@ enum class Next { Entry, End, Broken };
 // archive cannot be read further, which is reported too.
 Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archivePath, Report& report);
 
+// No passphrase is ever asked for or taken: an encrypted entry is left out.
+constexpr char EncryptedEntry[] = "encrypted: not supported";
+// Whether the entry's data, or its name and facts, are encrypted.
+bool IsEncrypted(archive_entry* entry);
+
 // The names of all entries, read through once without their data.
 bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, std::string& error);
 

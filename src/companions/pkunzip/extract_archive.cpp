@@ -70,6 +70,10 @@ void ExtractInTurn(const Options& opts, const std::string& archivePath, const st
             continue;
         }
         if (!selection.Picks(name)) continue;
+        if (IsEncrypted(entry)) {
+            report.Failure(name, EncryptedEntry);
+            continue;
+        }
         writer.Take(reader.get(), entry);
         extractor.Extract(FactsOf(reader.get(), entry, name));
     }
