@@ -55,7 +55,8 @@ TEST(PkunzipErrorText, EachFailureSaysWhatIsWrong) {
     };
     const Case cases[] = {
         {"Deflate64", Deflate64Zip, "PKUNZIP: a.txt: Unsupported ZIP compression method (9: deflation-64-bit)"},
-        {"local headers only", LocalHeadersOnly, "PKUNZIP: case.zip: the archive ends too soon: it was cut short"},
+        {"local headers only", LocalHeadersOnly,
+         "PKUNZIP: case.zip: a zip archive without its central directory: cut short or damaged\n"},
         {"damaged deflated data", DamagedDeflate,
          "PKUNZIP: b.txt: ZIP decompression failed: the compressed data is damaged"},
     };
