@@ -184,11 +184,11 @@ std::string DiskWriter::WriteFile(const std::string& path) {
     return error;
 }
 
-// Those made on the way come first, while libarchive's own, which may hold
-// them, are still open to their owner.
+// Those made on the way come after libarchive's own, so that of a directory
+// listed twice the last entry wins.
 void DiskWriter::Finish(Report& report) {
-    FinishDirectories(report);
     if (archive_write_close(writer_) < ARCHIVE_WARN) report.Failure(".", WriteError(writer_));
+    FinishDirectories(report);
     Renew();
 }
 

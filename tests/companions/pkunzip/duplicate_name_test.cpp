@@ -50,6 +50,21 @@ TEST(PkunzipDuplicateName, TheLastEntryWinsAsUnzipOAndTarHaveIt) {
     }
 }
 
+TEST(PkunzipDuplicateName, ADirectoryListedTwiceGetsTheLastModeAndTimeAsFromTar) {
+    TempDir dir;
+    Shell(dir.Root(), "mkdir -p src/q && chmod 700 src/q && touch -d '2001-01-01 UTC' src/q && "
+                      "tar -C src --no-recursion -cf twice.tar q && "
+                      "chmod 750 src/q && touch -d '2002-02-02 UTC' src/q && tar -C src --no-recursion -rf twice.tar q && "
+                      "mkdir theirs && umask 022 && tar xf twice.tar -C theirs");
+    RunResult run = RunProgram({"/bin/sh", "-c", "umask 022 && exec \"$0\" twice.tar ours", PKUNZIP_PATH}, In(dir.Root()));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    struct stat ours = dir.Info("ours/q");
+    EXPECT_EQ(ours.st_mode, S_IFDIR | 0750u);
+    EXPECT_EQ(ours.st_mtime, 1012608000);
+    EXPECT_EQ(ours.st_mode, dir.Info("theirs/q").st_mode);
+    EXPECT_EQ(ours.st_mtime, dir.Info("theirs/q").st_mtime);
+}
+
 // Nobody is asked about an entry's own predecessor.
 TEST(PkunzipDuplicateName, NoQuestionAtATerminal) {
     TempDir dir;
