@@ -3,8 +3,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "companions/pkunzip/zip_entry_data.h"
 
 namespace pkunzip {
 
@@ -14,18 +19,58 @@ constexpr std::size_t BlockSize = 64 * 1024;
 // Each retry moves on through the archive; this many in a row is no archive.
 constexpr int RetryLimit = 100000;
 
+constexpr char NoArchive[] = "not an archive";
+// libarchive gives no reason when the data ends before what it must read.
+constexpr char CutShort[] = "the archive ends too soon: it was cut short or is damaged";
+
+// Some of libarchive's words for the user's: zlib's failures are given by
+// their numbers.
+std::string Reworded(const std::string& text) {
+    constexpr std::string_view Inflating = "ZIP decompression failed (";
+    if (text.starts_with("Unrecognized archive format")) return NoArchive;
+    if (text.starts_with("Passphrase required") || text.find("is encrypted, but currently not supported") != std::string::npos)
+        return EncryptedEntry;
+    if (text.starts_with(Inflating)) return InflateFailure(std::atoi(text.c_str() + Inflating.size()));
+    return text;
+}
+
+// libarchive marks a damaged archive with EILSEQ and a misuse with EINVAL
+// (its ARCHIVE_ERRNO_FILE_FORMAT and ARCHIVE_ERRNO_PROGRAMMER on Linux),
+// which say nothing of what went wrong in the system's words.
+bool SystemError(int error) { return error > 0 && error != EILSEQ && error != EINVAL; }
+
+bool BeginsWith(const std::string& path, std::string_view bytes) {
+    char start[8] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::size_t got = std::fread(start, 1, bytes.size(), file);
+    std::fclose(file);
+    return std::string_view(start, got) == bytes;
+}
+
+// Why a reader cannot go on: a zip archive without its central directory,
+// which unzip does not read either, is told from a file of no archive.
+std::string BrokenText(archive* reader, const std::string& path) {
+    std::string text = ReadError(reader);
+    if (text == NoArchive && BeginsWith(path, std::string_view("PK\3\4", 4)))
+        return "a zip archive without its central directory: cut short or damaged";
+    return text;
+}
+
 }  // namespace
 
 void ReaderFree::operator()(archive* reader) const { archive_read_free(reader); }
 
-std::string ErrorText(archive* handle) {
+std::string ErrorText(archive* handle, std::string_view unexplained) {
     const char* text = archive_error_string(handle);
-    std::string message = text != nullptr ? text : "unknown error";
+    std::string message = text != nullptr ? Reworded(text) : std::string(unexplained);
     int error = archive_errno(handle);
-    if (error > 0 && message.find(std::strerror(error)) == std::string::npos)
+    if (SystemError(error) && message.find(std::strerror(error)) == std::string::npos)
         message += std::string(": ") + std::strerror(error);
     return message;
 }
+
+std::string ReadError(archive* reader) { return ErrorText(reader, CutShort); }
 
 Reader OpenArchive(const std::string& path, std::string& error) {
     Reader reader(archive_read_new());
@@ -33,10 +78,16 @@ Reader OpenArchive(const std::string& path, std::string& error) {
         error = "out of memory";
         return nullptr;
     }
-    archive_read_support_format_all(reader.get());
+    // Zip, tar and 7z only. Of zip, only the reader that starts from the
+    // central directory: the one that reads local headers in turn takes
+    // over when the directory is missing and gets names and modes wrong,
+    // and those for raw data and mtree lists take any file.
+    archive_read_support_format_zip_seekable(reader.get());
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_format_7zip(reader.get());
     archive_read_support_filter_all(reader.get());
     if (archive_read_open_filename(reader.get(), path.c_str(), BlockSize) != ARCHIVE_OK) {
-        error = ErrorText(reader.get());
+        error = BrokenText(reader.get(), path);
         return nullptr;
     }
     return reader;
@@ -49,18 +100,20 @@ Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archiv
         if (status == ARCHIVE_OK) return Next::Entry;
         if (status == ARCHIVE_WARN) {
             const char* name = archive_entry_pathname(entry);
-            report.Notice(name != nullptr ? name : archivePath, ErrorText(reader));
+            report.Notice(name != nullptr ? name : archivePath, ReadError(reader));
             return Next::Entry;
         }
         if (status != ARCHIVE_RETRY) break;
         if (retries == 0) {
             const char* why = archive_error_string(reader);
-            report.Failure(archivePath, std::string("damaged, reading on past it") + (why ? ": " + std::string(why) : ""));
+            report.Failure(archivePath, std::string("damaged, reading on past it") + (why ? ": " + Reworded(why) : ""));
         }
     }
-    report.Failure(archivePath, ErrorText(reader));
+    report.Failure(archivePath, BrokenText(reader, archivePath));
     return Next::Broken;
 }
+
+bool IsEncrypted(archive_entry* entry) { return archive_entry_is_encrypted(entry) != 0; }
 
 bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, std::string& error) {
     Reader reader = OpenArchive(path, error);
@@ -72,7 +125,7 @@ bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, st
         Next next = NextEntry(reader.get(), entry, path, quiet);
         if (next == Next::End) return true;
         if (next == Next::Broken) {
-            error = ErrorText(reader.get());
+            error = BrokenText(reader.get(), path);
             return false;
         }
         const char* name = archive_entry_pathname(entry);

@@ -2,14 +2,17 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "companions/pkunzip/archive_reader.h"
+#include "companions/pkunzip/entry_path.h"
 
 namespace pkunzip {
 
@@ -35,10 +38,18 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::string WriteError(archive* writer) { return ErrorText(writer, "cannot be written"); }
+
+mode_t CurrentUmask() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 DiskWriter::DiskWriter(PendingFiles& pending)
-    : pending_(pending), slot_(pending.NewWriter()), random_(std::random_device{}()) {
+    : pending_(pending), slot_(pending.NewWriter()), umask_(CurrentUmask()), random_(std::random_device{}()) {
     Renew();
 }
 
@@ -72,11 +83,36 @@ std::optional<struct stat> DiskWriter::Existing(const std::string& path) {
     return there;
 }
 
+bool DiskWriter::PlacedHere(const std::string& path) const { return placed_.contains(path); }
+
 std::string DiskWriter::Remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0 ? "" : std::strerror(errno);
 }
 
-std::string DiskWriter::MakeDirectory(const std::string& path) { return Make(path); }
+// libarchive leaves a directory that is there as it is, and one that it made
+// on the way to earlier entries has its mode and times yet to come.
+std::string DiskWriter::MakeDirectory(const std::string& path) {
+    if (made_.MadeHere(path)) {
+        FinishLater(path);
+        return "";
+    }
+    made_.Note(path);
+    return Make(path);
+}
+
+void DiskWriter::FinishLater(const std::string& path) {
+    DirectoryFinish finish{path, static_cast<mode_t>(archive_entry_perm(entry_) & 0777 & ~umask_), false, {}};
+    bool modified = archive_entry_mtime_is_set(entry_) != 0;
+    bool accessed = archive_entry_atime_is_set(entry_) != 0;
+    if (modified || accessed) {
+        finish.Timed = true;
+        finish.Times[0] = accessed ? timespec{archive_entry_atime(entry_), archive_entry_atime_nsec(entry_)}
+                                   : timespec{0, UTIME_NOW};
+        finish.Times[1] = modified ? timespec{archive_entry_mtime(entry_), archive_entry_mtime_nsec(entry_)}
+                                   : timespec{0, UTIME_OMIT};
+    }
+    finishes_.push_back(finish);
+}
 
 std::string DiskWriter::MakeSymbolicLink(const std::string& path, const std::string&) { return Make(path); }
 
@@ -86,11 +122,13 @@ std::string DiskWriter::MakeHardLink(const std::string& path, const std::string&
 }
 
 std::string DiskWriter::Make(const std::string& path) {
+    made_.Note(ParentOf(path));
     archive_entry_set_pathname(entry_, path.c_str());
     archive_entry_set_size(entry_, 0);
     std::string error;
-    if (Failed(archive_write_header(writer_, entry_))) error = Reworded(ErrorText(writer_));
-    else if (Failed(archive_write_finish_entry(writer_))) error = ErrorText(writer_);
+    if (Failed(archive_write_header(writer_, entry_))) error = Reworded(WriteError(writer_));
+    else if (Failed(archive_write_finish_entry(writer_))) error = WriteError(writer_);
+    if (error.empty()) placed_.insert(path);
     RenewWhenBroken();
     return error;
 }
@@ -113,28 +151,30 @@ std::string DiskWriter::CopyData() {
     for (;;) {
         int status = archive_read_data_block(reader_, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return "";
-        if (status != ARCHIVE_OK) return ErrorText(reader_);
+        if (status != ARCHIVE_OK) return ReadError(reader_);
         // A write that fails (a full disk) is only a warning to libarchive,
         // which would go on and leave a hole in the file.
         la_ssize_t written = archive_write_data_block(writer_, block, size, offset);
-        if (Failed(written) || written < 0) return ErrorText(writer_);
+        if (Failed(written) || written < 0) return WriteError(writer_);
     }
 }
 
 std::string DiskWriter::WriteFile(const std::string& path) {
+    made_.Note(ParentOf(path));
     std::string temporary = FreshName(path);
     archive_entry_set_pathname(entry_, temporary.c_str());
     long status = ARCHIVE_OK;
     pending_.Begin(slot_, temporary, [&] { status = archive_write_header(writer_, entry_); });
     std::string error;
     if (Failed(status)) {
-        error = Reworded(ErrorText(writer_));
+        error = Reworded(WriteError(writer_));
     } else {
         error = CopyData();
-        if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = ErrorText(writer_);
+        if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = WriteError(writer_);
     }
     if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) ::unlink(temporary.c_str());
+    else placed_.insert(path);
     pending_.End(slot_);
     // The user never saw the temporary name; messages speak of the file.
     for (std::size_t at = error.find(temporary); at != std::string::npos; at = error.find(temporary, at + path.size()))
@@ -144,10 +184,30 @@ std::string DiskWriter::WriteFile(const std::string& path) {
     return error;
 }
 
-std::string DiskWriter::Finish() {
-    std::string error = archive_write_close(writer_) < ARCHIVE_WARN ? ErrorText(writer_) : "";
+// Those made on the way come after libarchive's own, so that of a directory
+// listed twice the last entry wins.
+void DiskWriter::Finish(Report& report) {
+    if (archive_write_close(writer_) < ARCHIVE_WARN) report.Failure(".", WriteError(writer_));
+    FinishDirectories(report);
     Renew();
-    return error;
+}
+
+// The deepest first; of one directory's entries the last.
+void DiskWriter::FinishDirectories(Report& report) {
+    if (finishes_.empty()) return;
+    std::stable_sort(finishes_.begin(), finishes_.end(),
+                     [](const DirectoryFinish& a, const DirectoryFinish& b) { return a.Path > b.Path; });
+    int root = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return report.Failure(".", std::strerror(errno));
+    {
+        DirectoryHandles handles(root, 0);
+        for (const DirectoryFinish& finish : finishes_) {
+            std::string error = handles.Finish(finish);
+            if (!error.empty()) report.Failure(finish.Path, error);
+        }
+    }
+    ::close(root);
+    finishes_.clear();
 }
 
 }  // namespace pkunzip

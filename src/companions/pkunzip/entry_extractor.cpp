@@ -36,17 +36,29 @@ EntryExtractor::Place EntryExtractor::ClearPlace(const EntryFacts& entry, const 
         report_.Failure(path, "not extracted, a directory of that name is in the way");
         return Place::Taken;
     }
-    switch (policy_.MayReplace(path, entry.Modified, there->st_mtime, report_)) {
-    case ReplacePolicy::Answer::AskFirst: return Place::AskFirst;
-    case ReplacePolicy::Answer::Keep: return Place::Taken;
-    case ReplacePolicy::Answer::Replace: break;
-    }
+    if (Place place = MayReplace(entry, path, there->st_mtime); place != Place::Clear) return place;
     // A file goes in beside the old one and takes its name at the end.
     if (entry.Type == Kind::File) return Place::Clear;
     std::string error = placer_.Remove(path);
     if (error.empty()) return Place::Clear;
     report_.Failure(path, "cannot replace it: " + error);
     return Place::Taken;
+}
+
+// A name the archive holds more than once: the last entry wins, as with
+// unzip -o, since nothing of the user's was there.
+EntryExtractor::Place EntryExtractor::MayReplace(const EntryFacts& entry, const std::string& path,
+                                                 std::time_t existingTime) {
+    if (placer_.PlacedHere(path)) {
+        report_.Notice(path, "replaces the entry of the same name before it");
+        return Place::Clear;
+    }
+    switch (policy_.MayReplace(path, entry.Modified, existingTime, report_)) {
+    case ReplacePolicy::Answer::AskFirst: return Place::AskFirst;
+    case ReplacePolicy::Answer::Keep: return Place::Taken;
+    case ReplacePolicy::Answer::Replace: break;
+    }
+    return Place::Clear;
 }
 
 EntryExtractor::Place EntryExtractor::Directory(const EntryFacts& entry, const std::string& path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <string>
 
 #include "companions/pkunzip/command_line.h"
@@ -26,6 +27,8 @@ private:
     Place HardLink(const EntryFacts& entry, const std::string& path);
     // Taken when something the user keeps, or a directory, holds the place.
     Place ClearPlace(const EntryFacts& entry, const std::string& path);
+    // Whether an entry may take the place of what is there, which is no directory.
+    Place MayReplace(const EntryFacts& entry, const std::string& path, std::time_t existingTime);
 
     const Options& opts_;
     ReplacePolicy& policy_;

@@ -20,12 +20,6 @@ std::string Folded(std::string path) {
     return path;
 }
 
-// The directory a path lies in, "" for the target itself.
-std::string_view ParentOf(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
 // Adds a directory and those it lies in; a directory already there has
 // its own already.
 void AddWithParents(std::string_view dir, std::unordered_set<std::string_view>& dirs) {
@@ -38,7 +32,8 @@ bool IsDirectory(const ZipItem& item) { return item.Facts.Type == EntryFacts::Ki
 std::string_view DirectoryOf(const ZipItem& item) { return IsDirectory(item) ? item.Place : ParentOf(item.Place); }
 
 // Sets the places; false when two entries, or an entry and a directory that
-// another one needs, would meet.
+// another one needs, would meet. A directory may come after what it holds:
+// it gets its mode and times at the end all the same.
 bool PlacesApart(std::vector<ZipItem>& items, bool junkDirectories, unsigned threads) {
     std::vector<std::string> keys(items.size());
     InParallel(items.size(), threads, [&](std::size_t begin, std::size_t end) {
@@ -56,7 +51,7 @@ bool PlacesApart(std::vector<ZipItem>& items, bool junkDirectories, unsigned thr
         std::string_view key = keys[i];
         if (key.empty()) continue;
         bool directory = IsDirectory(items[i]);
-        if (!taken.insert(key).second || (directory && needed.contains(key))) return false;
+        if (!taken.insert(key).second) return false;
         AddWithParents(ParentOf(key), needed);
         if (!directory) notDirectories.insert(key);
     }

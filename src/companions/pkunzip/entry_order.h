@@ -8,8 +8,8 @@ namespace pkunzip {
 
 // Whether the entries may go on disk in any order, by any number of threads,
 // with the outcome of one after another: no two take the same place, even
-// ignoring case; none lies below an entry that is no directory, or before
-// the entry of a directory it lies in; and every directory on the way is
+// ignoring case; none lies below an entry that is no directory; and every
+// directory on the way is
 // either missing from the target or a directory there, no link. Sets each
 // entry's place, and notes the places that cannot be taken yet; `threads`
 // threads work out the places.

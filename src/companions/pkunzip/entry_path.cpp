@@ -30,6 +30,11 @@ std::string Joined(const std::vector<std::string_view>& parts, std::size_t from)
 
 }  // namespace
 
+std::string_view ParentOf(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
 Placement PlaceEntry(std::string_view name, bool junkDirectories) {
     if (name.empty()) return {"", "refused, the entry has no name"};
     if (name.front() == '/') return {"", "refused, an absolute name"};

@@ -11,6 +11,9 @@ struct Placement {
     std::string Refusal;  // a reason to print after the name
 };
 
+// The directory a relative path lies in, "" for the one it is relative to.
+std::string_view ParentOf(std::string_view path);
+
 // Absolute names and ".." components are refused, whatever follows them.
 // With `junkDirectories` only the last component is kept.
 Placement PlaceEntry(std::string_view name, bool junkDirectories);

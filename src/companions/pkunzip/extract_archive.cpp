@@ -66,15 +66,18 @@ void ExtractInTurn(const Options& opts, const std::string& archivePath, const st
     for (; next == Next::Entry; next = NextEntry(reader.get(), entry, archivePath, report)) {
         const char* name = archive_entry_pathname(entry);
         if (name == nullptr) {
-            report.Failure(archivePath, "an entry without a name this system can spell: " + ErrorText(reader.get()));
+            report.Failure(archivePath, "an entry without a name this system can spell: " + ReadError(reader.get()));
             continue;
         }
         if (!selection.Picks(name)) continue;
+        if (IsEncrypted(entry)) {
+            report.Failure(name, EncryptedEntry);
+            continue;
+        }
         writer.Take(reader.get(), entry);
         extractor.Extract(FactsOf(reader.get(), entry, name));
     }
-    error = writer.Finish();
-    if (!error.empty()) report.Failure(".", error);
+    writer.Finish(report);
 }
 
 }  // namespace

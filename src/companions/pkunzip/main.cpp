@@ -1,16 +1,31 @@
+#include <langinfo.h>
+
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "companions/pkunzip/pkunzip_run.h"
 
-int main(int argc, char** argv) {
-    // Names in archives are converted to the user's character set.
+namespace {
+
+// Names in archives are converted to the user's character set. The C and
+// POSIX locales have none beyond ASCII, and nothing to convert a UTF-8 name
+// to; file names are bytes, so there a UTF-8 name is written as it is, as in
+// a UTF-8 locale (cron, ssh and containers run in the C locale).
+void UseUsersCharacterSet() {
     std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseUsersCharacterSet();
     // Without TZ the C library looks at /etc/localtime again for every time
     // it converts, one system call for each entry of an archive; naming the
     // same file once spares them.

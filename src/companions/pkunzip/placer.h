@@ -27,6 +27,8 @@ public:
 
     // What is at `path` now; nothing when nothing is.
     virtual std::optional<struct stat> Existing(const std::string& path) = 0;
+    // Whether what is at `path` was put there by an earlier entry of this run.
+    virtual bool PlacedHere(const std::string& path) const = 0;
     virtual std::string Remove(const std::string& path) = 0;
     virtual std::string MakeDirectory(const std::string& path) = 0;
     virtual std::string MakeSymbolicLink(const std::string& path, const std::string& target) = 0;

@@ -22,7 +22,7 @@ std::string ReadThrough(archive* reader) {
     for (;;) {
         int status = archive_read_data_block(reader, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return "";
-        if (status != ARCHIVE_OK) return ErrorText(reader);
+        if (status != ARCHIVE_OK) return ReadError(reader);
     }
 }
 
@@ -41,7 +41,7 @@ void TestArchive(const Options& opts, const std::string& archivePath, Report& re
         const char* name = archive_entry_pathname(entry);
         std::string shown = name != nullptr ? name : "?";
         if (!selection.Picks(shown)) continue;
-        std::string problem = ReadThrough(reader.get());
+        std::string problem = IsEncrypted(entry) ? EncryptedEntry : ReadThrough(reader.get());
         report.Progress("testing", shown, problem.empty() ? "  OK" : "  failed");
         if (!problem.empty()) report.Failure(shown, problem);
     }

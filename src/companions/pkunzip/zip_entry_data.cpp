@@ -27,7 +27,6 @@ std::string WrongSize(std::uint64_t found, std::uint64_t recorded) {
     return text;
 }
 
-std::string Failed(int status) { return "ZIP decompression failed (" + std::to_string(status) + ")"; }
 
 std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
     return static_cast<std::uint32_t>(
@@ -35,6 +34,15 @@ std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
 }
 
 }  // namespace
+
+std::string InflateFailure(int status) {
+    switch (status) {
+    case Z_DATA_ERROR: return "ZIP decompression failed: the compressed data is damaged";
+    case Z_BUF_ERROR: return "ZIP decompression failed: the compressed data ends too soon";
+    case Z_MEM_ERROR: return "ZIP decompression failed: out of memory";
+    default: return "ZIP decompression failed (" + std::to_string(status) + ")";
+    }
+}
 
 ZipEntryData::ZipEntryData(int archiveFd) : fd_(archiveFd), in_(BlockSize), out_(BlockSize) {
     inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
@@ -75,7 +83,7 @@ std::string ZipEntryData::Stored(const ZipItem& item, const Sink& sink, std::uin
 }
 
 std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink, std::uint32_t& crc) {
-    if (!inflating_ || inflateReset(&stream_) != Z_OK) return Failed(Z_MEM_ERROR);
+    if (!inflating_ || inflateReset(&stream_) != Z_OK) return InflateFailure(Z_MEM_ERROR);
     stream_.avail_in = 0;
     std::uint64_t done = 0;
     std::uint64_t made = 0;
@@ -90,7 +98,7 @@ std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink, std::u
         stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
         stream_.avail_out = static_cast<uInt>(out_.size());
         status = inflate(&stream_, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) return Failed(status);
+        if (status != Z_OK && status != Z_STREAM_END) return InflateFailure(status);
         std::string_view block(out_.data(), out_.size() - stream_.avail_out);
         made += block.size();
         if (made > item.Length) return WrongSize(made, item.Length);

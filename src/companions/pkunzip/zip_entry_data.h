@@ -10,6 +10,10 @@
 
 namespace pkunzip {
 
+// What a zlib status of inflating says went wrong, in libarchive's words
+// where they say enough.
+std::string InflateFailure(int status);
+
 // Reads entries' data straight from an open zip archive, inflating what is
 // deflated, and checks its length and CRC as libarchive does, in its words.
 // One for each thread.

@@ -69,17 +69,19 @@ std::string ZipPlacer::MakeDirectory(const std::string& path) {
     int dir = Parent(path, leaf, true);
     if (dir < 0) return WayError(errno);
     mode_t mode = item_->Permissions & 0777 & ~target_.Umask;
-    if (::mkdirat(dir, leaf.c_str(), WhileExtracting(mode)) == 0) {
+    bool made = ::mkdirat(dir, leaf.c_str(), WhileExtracting(mode)) == 0;
+    // A directory that was there before keeps its mode and times; one made
+    // on the way to entries before it gets its own all the same.
+    struct stat info {};
+    if (!made && (errno != EEXIST || ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+                  !S_ISDIR(info.st_mode)))
+        return std::strerror(errno);
+    if (made || item_->FreshPlace) {
         DirectoryFinish finish{path, mode, true, {}};
         Stamp(finish.Times);
         finishes_.push_back(finish);
-        return "";
     }
-    // A directory that was there keeps its mode and times.
-    struct stat info {};
-    if (errno == EEXIST && ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))
-        return "";
-    return std::strerror(errno);
+    return "";
 }
 
 std::string ZipPlacer::MakeSymbolicLink(const std::string& path, const std::string& target) {

@@ -31,6 +31,8 @@ public:
     void Take(const ZipItem& item) { item_ = &item; }
 
     std::optional<struct stat> Existing(const std::string& path) override;
+    // Never: the entries unpacked here take places apart (MayGoInAnyOrder).
+    bool PlacedHere(const std::string&) const override { return false; }
     std::string Remove(const std::string& path) override;
     std::string MakeDirectory(const std::string& path) override;
     std::string MakeSymbolicLink(const std::string& path, const std::string& target) override;

@@ -18,6 +18,11 @@ void SetFormat(archive* writer, Format format) {
         archive_write_set_format_zip(writer);
         archive_write_set_options(writer, "zip:compression=store");
         break;
+    case Format::AesZip:
+        archive_write_set_format_zip(writer);
+        EXPECT_EQ(archive_write_set_options(writer, "zip:encryption=aes256"), ARCHIVE_OK) << archive_error_string(writer);
+        archive_write_set_passphrase(writer, "secret");
+        break;
     case Format::Tar: archive_write_set_format_pax_restricted(writer); break;
     case Format::SevenZip: archive_write_set_format_7zip(writer); break;
     case Format::TarGz:

@@ -28,7 +28,8 @@ CraftedEntry HardLink(std::string name, std::string target);
 CraftedEntry Device(std::string name);
 CraftedEntry Fifo(std::string name);
 
-enum class Format { Zip, StoredZip, Tar, TarGz, SevenZip };
+// AesZip: every file encrypted with AES-256 under the passphrase "secret".
+enum class Format { Zip, StoredZip, AesZip, Tar, TarGz, SevenZip };
 
 // Fails the test when the archive cannot be written.
 void WriteCraftedArchive(const std::string& path, Format format, const std::vector<CraftedEntry>& entries);

@@ -120,17 +120,19 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
         std::string Path, Content;  // what is there at the end
         int Status;
         std::string Err;
+        unsigned Mode = 0755;  // of q, at the end
     };
     CraftedEntry privateDirectory = Directory("q");
     privateDirectory.Mode = 0700;
     const Case cases[] = {
-        {"the same name twice", {File("q/a", "first"), File("q/a", "second")}, "q/a", "first", 0,
-         "PKUNZIP: q/a: exists, skipped (-o replaces it)\n"},
+        {"the same name twice", {File("q/a", "first"), File("q/a", "second")}, "q/a", "second", 0,
+         "PKUNZIP: q/a: replaces the entry of the same name before it\n"},
         {"a file, then one below it", {File("q/a", "file"), File("q/a/b", "below")}, "q/a", "file", 1,
          "PKUNZIP: q/a/b: "},
         {"a file below, then a file", {File("q/a/b", "below"), File("q/a", "file")}, "q/a/b", "below", 1,
          "PKUNZIP: q/a: not extracted, a directory of that name is in the way\n"},
-        {"a directory after its files", {File("q/x", "x"), privateDirectory}, "q/x", "x", 0, ""},
+        // It gets its own mode all the same, as tar gives it.
+        {"a directory after its files", {File("q/x", "x"), privateDirectory}, "q/x", "x", 0, "", 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -143,7 +145,7 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_EQ(run.Err.rfind(c.Err, 0), 0u) << run.Err;
         EXPECT_EQ(dir.Read("out/" + c.Path), c.Content);
-        EXPECT_EQ(dir.Info("out/q").st_mode, S_IFDIR | 0755u);
+        EXPECT_EQ(dir.Info("out/q").st_mode, S_IFDIR | c.Mode);
         EXPECT_EQ(dir.Read("out/fill/3/f99"), "f");
     }
 }
