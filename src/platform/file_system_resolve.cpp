@@ -7,30 +7,9 @@
 #include "platform/cp437.h"
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
+#include "platform/name_in_directory.h"
 
 namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-// The name in `dir` that equals `wanted` ignoring ASCII case; of several, the
-// first in byte order, so the choice never depends on the directory's order.
-std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view wanted) {
-    DIR* handle = ::opendir(dir.c_str());
-    if (handle == nullptr) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(handle)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !SameIgnoringCase(name, wanted)) continue;
-        if (!best || name < *best) best = std::string(name);
-    }
-    ::closedir(handle);
-    return best;
-}
-
 // The host spelling of one component: exactly as typed when it exists, else
 // the same name in another case.
 std::optional<std::string> MatchComponent(const std::string& dir, const std::string& typed) {

@@ -1,11 +1,11 @@
 #include "companions/pkunzip/archive_location.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
 
@@ -37,7 +37,7 @@ std::optional<std::string> FindInDirectory(const std::string& path, Match matche
 }
 
 bool SameIgnoringCase(const std::string& real, const std::string& typed) {
-    return ::strcasecmp(real.c_str(), typed.c_str()) == 0;
+    return SameIgnoringAsciiCase(real, typed);
 }
 
 // TROV's file list shows long names shortened with '~'; its commands may

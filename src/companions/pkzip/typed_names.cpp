@@ -1,6 +1,5 @@
 #include "companions/pkzip/typed_names.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -8,7 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/drive_map.h"
+#include "platform/name_in_directory.h"
 
 namespace {
 std::string CurrentDirectory() {
@@ -54,14 +55,6 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The one file in the directory that TROV shows under the name at the end of
 // `path` ("averylo~.mar" for averylongname.markdown), as its list files
 // name it; nothing when none or several are shown so.
@@ -74,7 +67,7 @@ std::optional<std::string> ShownAs(const std::string& path) {
     int matches = 0;
     while (const dirent* entry = ::readdir(handle)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !SameIgnoringCase(DisplayName(name), shown)) continue;
+        if (name == "." || name == ".." || !SameIgnoringAsciiCase(DisplayName(name), shown)) continue;
         found = HostPath::Join(dir, name);
         ++matches;
     }
@@ -87,28 +80,13 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The name in `dir` equal to `wanted` ignoring case; of several, the first
-// in byte order, as TROV chooses.
-std::optional<std::string> FoundIgnoringCase(const std::string& dir, std::string_view wanted) {
-    DIR* handle = ::opendir(dir.c_str());
-    if (handle == nullptr) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(handle)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !SameIgnoringCase(name, wanted)) continue;
-        if (!best || name < *best) best = std::string(name);
-    }
-    ::closedir(handle);
-    return best;
-}
-
 // TROV hands on the host path of what the user typed; a new archive's last
 // name does not exist yet, so it cannot be spelled as the host spells it.
 std::optional<std::string> InHostDirectory(const std::string& path) {
     std::string dir = HostPath::Parent(path);
     if (!IsDirectory(dir)) return std::nullopt;
     std::string name = HostPath::LastName(path);
-    return HostPath::Join(dir, FoundIgnoringCase(dir, name).value_or(name));
+    return HostPath::Join(dir, FindIgnoringCase(dir, name).value_or(name));
 }
 }  // namespace
 
