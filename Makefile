@@ -1,10 +1,12 @@
 # The two entry points: `make run` starts TROV, `make test` runs every test;
-# `make package` builds a Debian package.
+# `make package` builds a Debian package; `make fuzz` runs the fuzz targets
+# for FUZZ_SECONDS each.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps bench package clean
+.PHONY: run test build deps bench package fuzz clean
 
 run: build
 	$(BUILD)/src/startup/trov $(ARGS)
@@ -27,6 +29,11 @@ bench: build
 # A Debian package of the build, in $(BUILD).
 package: build
 	cmake --build $(BUILD) --target package
+
+# A clang build of its own, in build-fuzz; what the targets find worth
+# keeping stays there for the next run.
+fuzz: deps
+	scripts/run-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

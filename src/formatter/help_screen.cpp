@@ -4,7 +4,7 @@ namespace plix {
 namespace {
 
 constexpr const char* BannerLines[] = {
-    "P L I X   Version " PLIX_VERSION,
+    ("P L I X   Version " PLIX_VERSION),
     "Copyright (C) 2026 The PLIX Developers.",
     "All rights reserved.",
     "For a list of the switches, type PLIX /h",
