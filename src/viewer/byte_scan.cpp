@@ -6,6 +6,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -96,7 +97,42 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
     return FindTail(data + i, size - i, a, b);
 }
 
+namespace {
+
+// The same 64 starts a round in two vectors of 32, on processors that have
+// them: half the instructions of the loop below, which tells in a search
+// that reads the page cache in place.
+__attribute__((target("avx2"))) PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts,
+                                                       PairByte a, PairByte b) {
+    const __m256i valueA = _mm256_set1_epi8(a.value), foldA = _mm256_set1_epi8(a.fold);
+    const __m256i valueB = _mm256_set1_epi8(b.value), foldB = _mm256_set1_epi8(b.fold);
+    const char* baseA = data + a.offset;
+    const char* baseB = data + b.offset;
+    auto passing = [&](std::size_t at) __attribute__((target("avx2"))) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(baseA + at));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(baseB + at));
+        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, foldA), valueA),
+                                _mm256_cmpeq_epi8(_mm256_or_si256(y, foldB), valueB));
+    };
+    std::size_t i = from;
+    for (; i < starts && starts - i >= 64; i += 64) {
+        __m256i h0 = passing(i);
+        __m256i h1 = passing(i + 32);
+        if (_mm256_testz_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h0, h1))) continue;
+        auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(h0));
+        auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(h1));
+        return {i, low | std::uint64_t{high} << 32};
+    }
+    if (i >= starts) return {starts, 0};
+    return PairTail(data, i, starts - i, a, b);
+}
+
+bool HasWideVectors() { return __builtin_cpu_supports("avx2"); }
+
+}  // namespace
+
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    if (HasWideVectors()) return FindPairsWide(data, from, starts, a, b);
     const PairLane first(data, a);
     const PairLane second(data, b);
     std::size_t i = from;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/open_file.h"
 #include "viewer/file_slices.h"
 
 // The 1-based position of the first match of `pattern` at or after byte
@@ -16,6 +17,11 @@ std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std
 // without a plan, as SCANFILE chooses.
 std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view pattern, std::int64_t start,
                               const std::optional<SlicePlan>& plan);
+// The search proper on a file already open whose length was taken as
+// `length`, with `start` within it and a pattern no longer than it; the
+// file may have been shortened since.
+std::int64_t ScanOpenFile(const OpenFile& file, std::int64_t length, std::string_view pattern,
+                          std::int64_t start, const SlicePlan& plan);
 
 // The 0-based position of the first match in `bytes`, or npos.
 std::size_t FindPattern(std::string_view bytes, std::string_view pattern);
