@@ -239,6 +239,33 @@ TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
     }
 }
 
+// Mapped in windows smaller than a slice, some not a whole number of pages
+// or shorter than the pattern, so that a match crosses window edges too; and
+// read instead of mapped.
+const SlicePlan WindowPlans[] = {
+    {65536, 4096, 2, true, 4096}, {65536, 4096, 3, true, 5000}, {16384, 4096, 1, true, 7},
+    {8192, 333, 4, false, 4096},
+};
+
+TEST(ScanFile, MappedInWindowsOrReadAgreesWithAPlainSearch) {
+    std::mt19937 rng(29);
+    Drive drive;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = RandomText(rng, RandomSize(rng));
+        std::string pattern = RandomPattern(rng, text);
+        std::int64_t start = rng() % 3 == 0 ? 1 : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
+        const SlicePlan& plan = WindowPlans[round % std::size(WindowPlans)];
+        for (int plants = static_cast<int>(rng() % 3); plants > 0; --plants) {
+            std::size_t across = 1 + rng() % pattern.size();
+            std::size_t edge = plan.MapWindow * (1 + rng() % 30);
+            Plant(rng, text, pattern, edge > across ? edge - across : 0);
+        }
+        drive.Write("f.txt", text);
+        ASSERT_EQ(ScanFileInSlices(drive.Path("f.txt"), pattern, start, plan), PlainScan(text, pattern, start))
+            << "round " << round << ", windows of " << plan.MapWindow << (plan.MapFile ? "" : ", read");
+    }
+}
+
 TEST(ByteScan, CountAndFindAgreeWithPlainLoops) {
     std::mt19937 rng(11);
     for (int round = 0; round < 500; ++round) {
