@@ -133,6 +133,10 @@ bool HasWideVectors() { return __builtin_cpu_supports("avx2"); }
 
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
     if (HasWideVectors()) return FindPairsWide(data, from, starts, a, b);
+    return FindPairsNarrow(data, from, starts, a, b);
+}
+
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
     const PairLane first(data, a);
     const PairLane second(data, b);
     std::size_t i = from;
@@ -162,6 +166,10 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
 }
 
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    return FindPairsNarrow(data, from, starts, a, b);
+}
+
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
     for (std::size_t i = from; i < starts; i += 64) {
         PairHits found = PairTail(data, i, std::min<std::size_t>(starts - i, 64), a, b);
         if (found.hits != 0) return found;

@@ -30,3 +30,5 @@ struct PairHits {
 // pass, of the starts below `starts`; no hits when none does. Every start
 // below `starts` plus either offset lies inside the data.
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);
+// The same with 16-byte vectors only, as on a processor without wider ones.
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);

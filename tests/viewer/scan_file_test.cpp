@@ -266,6 +266,36 @@ TEST(ScanFile, MappedInWindowsOrReadAgreesWithAPlainSearch) {
     }
 }
 
+// Whichever vectors this processor has, and the narrow ones every one has.
+TEST(ByteScan, PairScansAgreeWithAPlainLoop) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(rng() % 400, 'x');
+        for (char& c : bytes) c = "aAbB`@\xe1\xc1"[rng() % 8];
+        auto fold = [&rng] { return static_cast<char>(rng() % 2 ? 0x20 : 0); };
+        PairByte a{rng() % 5, rng() % 2 ? 'a' : '\xe1', fold()};
+        PairByte b{rng() % 5, rng() % 2 ? 'b' : '@', fold()};
+        std::size_t starts = bytes.size() < 5 ? 0 : bytes.size() - 4;
+        std::size_t from = starts == 0 ? 0 : rng() % starts;
+        PairHits plain{starts, 0};
+        for (std::size_t at = from; at < starts && plain.hits == 0; at += 64) {
+            for (std::size_t k = 0; k < 64 && at + k < starts; ++k) {
+                auto passes = [&](PairByte p) {
+                    return static_cast<char>(bytes[at + k + p.offset] | p.fold) == p.value;
+                };
+                if (passes(a) && passes(b)) plain = {at, plain.hits | std::uint64_t{1} << k};
+            }
+        }
+        for (auto scan : {FindPairs, FindPairsNarrow}) {
+            PairHits found = scan(bytes.data(), from, starts, a, b);
+            ASSERT_EQ(found.hits, plain.hits) << "round " << round;
+            if (plain.hits != 0) {
+                ASSERT_EQ(found.first, plain.first) << "round " << round;
+            }
+        }
+    }
+}
+
 TEST(ByteScan, CountAndFindAgreeWithPlainLoops) {
     std::mt19937 rng(11);
     for (int round = 0; round < 500; ++round) {
