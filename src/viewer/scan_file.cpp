@@ -185,7 +185,10 @@ private:
             std::string_view bytes(map_->Data() + at, static_cast<std::size_t>(stop - at));
             std::size_t found = std::string_view::npos;
             if (!ScanMapped(*map_, [&] { found = FindNeedle(bytes, needle_); })) return End(i, 0);
-            map_->Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(windowEnd));
+            // Past the slice's end, the pages read belong to a window that
+            // another worker may have scanned and given back already.
+            std::int64_t given = windowEnd < end || stop == windowEnd ? windowEnd : WindowEnd(stop, length_, window_);
+            map_->Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(given));
             if (found != std::string_view::npos) return End(i, at + static_cast<std::int64_t>(found) + 1);
             at = windowEnd;
         }
