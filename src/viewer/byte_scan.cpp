@@ -99,26 +99,36 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
 
 namespace {
 
+#define TROV_WIDE __attribute__((target("avx2")))
+
+// One byte of the pair, tested for 32 starts at a time.
+struct WideLane {
+    __m256i value;
+    __m256i fold;
+    const char* base;
+};
+
+TROV_WIDE WideLane MakeWideLane(const char* data, PairByte probe) {
+    return {_mm256_set1_epi8(probe.value), _mm256_set1_epi8(probe.fold), data + probe.offset};
+}
+
+TROV_WIDE __m256i Passing(const WideLane& lane, std::size_t at) {
+    __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane.base + at));
+    return _mm256_cmpeq_epi8(_mm256_or_si256(chunk, lane.fold), lane.value);
+}
+
 // The same 64 starts a round in two vectors of 32, on processors that have
-// them: half the instructions of the loop below, which tells in a search
+// them: half the instructions of the narrow loop, which tells in a search
 // that reads the page cache in place.
-__attribute__((target("avx2"))) PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts,
-                                                       PairByte a, PairByte b) {
-    const __m256i valueA = _mm256_set1_epi8(a.value), foldA = _mm256_set1_epi8(a.fold);
-    const __m256i valueB = _mm256_set1_epi8(b.value), foldB = _mm256_set1_epi8(b.fold);
-    const char* baseA = data + a.offset;
-    const char* baseB = data + b.offset;
-    auto passing = [&](std::size_t at) __attribute__((target("avx2"))) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(baseA + at));
-        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(baseB + at));
-        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, foldA), valueA),
-                                _mm256_cmpeq_epi8(_mm256_or_si256(y, foldB), valueB));
-    };
+TROV_WIDE PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    const WideLane first = MakeWideLane(data, a);
+    const WideLane second = MakeWideLane(data, b);
     std::size_t i = from;
     for (; i < starts && starts - i >= 64; i += 64) {
-        __m256i h0 = passing(i);
-        __m256i h1 = passing(i + 32);
-        if (_mm256_testz_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h0, h1))) continue;
+        __m256i h0 = _mm256_and_si256(Passing(first, i), Passing(second, i));
+        __m256i h1 = _mm256_and_si256(Passing(first, i + 32), Passing(second, i + 32));
+        __m256i any = _mm256_or_si256(h0, h1);
+        if (_mm256_testz_si256(any, any)) continue;
         auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(h0));
         auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(h1));
         return {i, low | std::uint64_t{high} << 32};
@@ -126,6 +136,8 @@ __attribute__((target("avx2"))) PairHits FindPairsWide(const char* data, std::si
     if (i >= starts) return {starts, 0};
     return PairTail(data, i, starts - i, a, b);
 }
+
+#undef TROV_WIDE
 
 bool HasWideVectors() { return __builtin_cpu_supports("avx2"); }
 
