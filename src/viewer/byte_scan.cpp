@@ -62,7 +62,7 @@ std::uint64_t Mask(__m128i hits) { return static_cast<std::uint32_t>(_mm_movemas
 
 }  // namespace
 
-std::size_t CountByte(const char* data, std::size_t size, char byte) {
+std::size_t CountByteNarrow(const char* data, std::size_t size, char byte) {
     const __m128i needle = _mm_set1_epi8(byte);
     const __m128i zero = _mm_setzero_si128();
     std::size_t count = 0;
@@ -137,11 +137,40 @@ TROV_WIDE PairHits FindPairsWide(const char* data, std::size_t from, std::size_t
     return PairTail(data, i, starts - i, a, b);
 }
 
+// Two vectors of 32 a round, each with byte-wide counters, folded into the
+// total before they overflow.
+TROV_WIDE std::size_t CountByteWide(const char* data, std::size_t size, char byte) {
+    const __m256i needle = _mm256_set1_epi8(byte);
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (size - i >= 64) {
+        __m256i low = zero;
+        __m256i high = zero;
+        std::size_t rounds = std::min<std::size_t>((size - i) / 64, 255);
+        for (std::size_t r = 0; r < rounds; ++r, i += 64) {
+            __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+            low = _mm256_sub_epi8(low, _mm256_cmpeq_epi8(x, needle));
+            high = _mm256_sub_epi8(high, _mm256_cmpeq_epi8(y, needle));
+        }
+        __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(low, zero), _mm256_sad_epu8(high, zero));
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    return count + CountByteNarrow(data + i, size - i, byte);
+}
+
 #undef TROV_WIDE
 
 bool HasWideVectors() { return __builtin_cpu_supports("avx2"); }
 
 }  // namespace
+
+std::size_t CountByte(const char* data, std::size_t size, char byte) {
+    if (HasWideVectors()) return CountByteWide(data, size, byte);
+    return CountByteNarrow(data, size, byte);
+}
 
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
     if (HasWideVectors()) return FindPairsWide(data, from, starts, a, b);
@@ -169,6 +198,10 @@ PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts,
 #else
 
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
+    return CountByteNarrow(data, size, byte);
+}
+
+std::size_t CountByteNarrow(const char* data, std::size_t size, char byte) {
     return CountTail(data, size, byte);
 }
 

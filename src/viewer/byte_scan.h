@@ -7,6 +7,8 @@
 
 // How many bytes of [data, data + size) equal `byte`.
 std::size_t CountByte(const char* data, std::size_t size, char byte);
+// The same with 16-byte vectors only, as on a processor without wider ones.
+std::size_t CountByteNarrow(const char* data, std::size_t size, char byte);
 // The first byte equal to `a` or `b`, or nullptr.
 const char* FindEitherByte(const char* data, std::size_t size, char a, char b);
 

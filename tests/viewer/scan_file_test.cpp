@@ -296,6 +296,24 @@ TEST(ByteScan, PairScansAgreeWithAPlainLoop) {
     }
 }
 
+TEST(ByteScan, CountsOfEitherWidthAgreeWithAPlainLoop) {
+    std::mt19937 rng(37);
+    for (int round = 0; round < 300; ++round) {
+        // Past 255 rounds of 64 bytes too, where the counters are folded.
+        std::string bytes(rng() % 40000, 'x');
+        for (char& c : bytes)
+            if (rng() % 3 == 0) c = rng() % 2 ? '\n' : '\x8a';
+        std::size_t from = bytes.empty() ? 0 : rng() % 70;
+        from = std::min(from, bytes.size());
+        auto count = static_cast<std::size_t>(std::count(bytes.begin() + from, bytes.end(), '\n'));
+        ASSERT_EQ(CountByte(bytes.data() + from, bytes.size() - from, '\n'), count) << round;
+        ASSERT_EQ(CountByteNarrow(bytes.data() + from, bytes.size() - from, '\n'), count) << round;
+    }
+    std::string all(70000, '\n');
+    EXPECT_EQ(CountByte(all.data(), all.size(), '\n'), all.size()) << "every byte counted, no counter overflows";
+    EXPECT_EQ(CountByteNarrow(all.data(), all.size(), '\n'), all.size());
+}
+
 TEST(ByteScan, CountAndFindAgreeWithPlainLoops) {
     std::mt19937 rng(11);
     for (int round = 0; round < 500; ++round) {
