@@ -165,18 +165,26 @@ std::optional<std::int64_t> FindInSlice(const OpenFile& file, std::int64_t at, s
     return std::nullopt;
 }
 
-// The same through the mapping.
+// The same through the mapping, window by window.
 std::optional<std::int64_t> FindInMappedSlice(const MappedFile& map, std::int64_t at, std::int64_t end,
-                                              std::int64_t n) {
-    const char* bytes = map.Data() + at;
-    const char* past = nullptr;
-    bool read = ScanMapped(map, [&] {
-        auto size = static_cast<std::size_t>(end - at);
-        if (static_cast<std::int64_t>(CountByte(bytes, size, '\n')) >= n) past = PastLineFeed(bytes, size, n);
-    });
-    if (!read || past == nullptr) return std::nullopt;
-    map.Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(end));
-    return at + (past - bytes);
+                                              std::int64_t n, std::size_t window) {
+    while (at < end) {
+        std::int64_t windowEnd = WindowEnd(at, end, window);
+        const char* bytes = map.Data() + at;
+        auto size = static_cast<std::size_t>(windowEnd - at);
+        std::int64_t found = 0;
+        const char* past = nullptr;
+        bool read = ScanMapped(map, [&] {
+            found = static_cast<std::int64_t>(CountByte(bytes, size, '\n'));
+            if (found >= n) past = PastLineFeed(bytes, size, n);
+        });
+        map.Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(windowEnd));
+        if (!read) return std::nullopt;
+        if (past != nullptr) return at + (past - bytes);
+        n -= found;
+        at = windowEnd;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -216,7 +224,8 @@ std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int6
     std::vector<SliceTally> tallies = CountSlices(file, mapped ? &map : nullptr, slices, plan, n);
     for (std::size_t i = 0; i < tallies.size(); ++i) {
         if (!tallies[i].Whole) return std::nullopt;
-        if (tallies[i].Count >= n && mapped) return FindInMappedSlice(map, slices.Begin(i), slices.End(i), n);
+        if (tallies[i].Count >= n && mapped)
+            return FindInMappedSlice(map, slices.Begin(i), slices.End(i), n, std::max<std::size_t>(plan.MapWindow, 1));
         if (tallies[i].Count >= n)
             return FindInSlice(file, slices.Begin(i), slices.End(i), n, plan.ChunkSize);
         n -= tallies[i].Count;
