@@ -18,8 +18,8 @@ std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std
 std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view pattern, std::int64_t start,
                               const std::optional<SlicePlan>& plan);
 // The search proper on a file already open whose length was taken as
-// `length`, with `start` within it and a pattern no longer than it; the
-// file may have been shortened since.
+// `length`, with `start` (1-based) within it and a pattern of one byte or
+// more and no longer than it; the file may have been shortened since.
 std::int64_t ScanOpenFile(const OpenFile& file, std::int64_t length, std::string_view pattern,
                           std::int64_t start, const SlicePlan& plan);
 
