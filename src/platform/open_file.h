@@ -27,6 +27,8 @@ public:
     // Tells the kernel the file is read front to back, so it reads ahead.
     void AdviseSequential() const;
     void Close();
+    // For mapping the file (MappedFile); -1 when closed.
+    int Descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;

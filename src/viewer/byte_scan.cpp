@@ -6,6 +6,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -61,7 +62,7 @@ std::uint64_t Mask(__m128i hits) { return static_cast<std::uint32_t>(_mm_movemas
 
 }  // namespace
 
-std::size_t CountByte(const char* data, std::size_t size, char byte) {
+std::size_t CountByteNarrow(const char* data, std::size_t size, char byte) {
     const __m128i needle = _mm_set1_epi8(byte);
     const __m128i zero = _mm_setzero_si128();
     std::size_t count = 0;
@@ -96,7 +97,87 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
     return FindTail(data + i, size - i, a, b);
 }
 
+namespace {
+
+#define TROV_WIDE __attribute__((target("avx2")))
+
+// One byte of the pair, tested for 32 starts at a time.
+struct WideLane {
+    __m256i value;
+    __m256i fold;
+    const char* base;
+};
+
+TROV_WIDE WideLane MakeWideLane(const char* data, PairByte probe) {
+    return {_mm256_set1_epi8(probe.value), _mm256_set1_epi8(probe.fold), data + probe.offset};
+}
+
+TROV_WIDE __m256i Passing(const WideLane& lane, std::size_t at) {
+    __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane.base + at));
+    return _mm256_cmpeq_epi8(_mm256_or_si256(chunk, lane.fold), lane.value);
+}
+
+// The same 64 starts a round in two vectors of 32, on processors that have
+// them: half the instructions of the narrow loop, which tells in a search
+// that reads the page cache in place.
+TROV_WIDE PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    const WideLane first = MakeWideLane(data, a);
+    const WideLane second = MakeWideLane(data, b);
+    std::size_t i = from;
+    for (; i < starts && starts - i >= 64; i += 64) {
+        __m256i h0 = _mm256_and_si256(Passing(first, i), Passing(second, i));
+        __m256i h1 = _mm256_and_si256(Passing(first, i + 32), Passing(second, i + 32));
+        __m256i any = _mm256_or_si256(h0, h1);
+        if (_mm256_testz_si256(any, any)) continue;
+        auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(h0));
+        auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(h1));
+        return {i, low | std::uint64_t{high} << 32};
+    }
+    if (i >= starts) return {starts, 0};
+    return PairTail(data, i, starts - i, a, b);
+}
+
+// Two vectors of 32 a round, each with byte-wide counters, folded into the
+// total before they overflow.
+TROV_WIDE std::size_t CountByteWide(const char* data, std::size_t size, char byte) {
+    const __m256i needle = _mm256_set1_epi8(byte);
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (size - i >= 64) {
+        __m256i low = zero;
+        __m256i high = zero;
+        std::size_t rounds = std::min<std::size_t>((size - i) / 64, 255);
+        for (std::size_t r = 0; r < rounds; ++r, i += 64) {
+            __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+            low = _mm256_sub_epi8(low, _mm256_cmpeq_epi8(x, needle));
+            high = _mm256_sub_epi8(high, _mm256_cmpeq_epi8(y, needle));
+        }
+        __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(low, zero), _mm256_sad_epu8(high, zero));
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    return count + CountByteNarrow(data + i, size - i, byte);
+}
+
+#undef TROV_WIDE
+
+bool HasWideVectors() { return __builtin_cpu_supports("avx2"); }
+
+}  // namespace
+
+std::size_t CountByte(const char* data, std::size_t size, char byte) {
+    if (HasWideVectors()) return CountByteWide(data, size, byte);
+    return CountByteNarrow(data, size, byte);
+}
+
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    if (HasWideVectors()) return FindPairsWide(data, from, starts, a, b);
+    return FindPairsNarrow(data, from, starts, a, b);
+}
+
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
     const PairLane first(data, a);
     const PairLane second(data, b);
     std::size_t i = from;
@@ -117,6 +198,10 @@ PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairB
 #else
 
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
+    return CountByteNarrow(data, size, byte);
+}
+
+std::size_t CountByteNarrow(const char* data, std::size_t size, char byte) {
     return CountTail(data, size, byte);
 }
 
@@ -126,6 +211,10 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
 }
 
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+    return FindPairsNarrow(data, from, starts, a, b);
+}
+
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
     for (std::size_t i = from; i < starts; i += 64) {
         PairHits found = PairTail(data, i, std::min<std::size_t>(starts - i, 64), a, b);
         if (found.hits != 0) return found;

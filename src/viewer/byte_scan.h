@@ -7,6 +7,8 @@
 
 // How many bytes of [data, data + size) equal `byte`.
 std::size_t CountByte(const char* data, std::size_t size, char byte);
+// The same with 16-byte vectors only, as on a processor without wider ones.
+std::size_t CountByteNarrow(const char* data, std::size_t size, char byte);
 // The first byte equal to `a` or `b`, or nullptr.
 const char* FindEitherByte(const char* data, std::size_t size, char a, char b);
 
@@ -30,3 +32,5 @@ struct PairHits {
 // pass, of the starts below `starts`; no hits when none does. Every start
 // below `starts` plus either offset lies inside the data.
 PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);
+// The same with 16-byte vectors only, as on a processor without wider ones.
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,13 @@ struct SlicePlan {
     // Each worker's buffer, and so the most it reads at once.
     std::size_t ChunkSize = 256 << 10;
     unsigned Workers = 1;
+    // The file is scanned where the page cache holds it, mapped, rather
+    // than read into the buffers; read when it cannot be mapped.
+    bool MapFile = true;
+    // A mapped file is scanned, and its pages given back, in windows that
+    // end on multiples of this size: the kernel maps a large page-cache
+    // page of 2 MB at one stroke when the window holds all of it.
+    std::size_t MapWindow = 2 << 20;
 };
 
 // Below two slices a scan on one thread is as quick.
@@ -56,6 +64,13 @@ private:
     std::int64_t size_ = 1;
     std::int64_t first_ = 0;
 };
+
+// The end of the window of `window` bytes that holds `at`, or `end` when
+// that comes first.
+inline std::int64_t WindowEnd(std::int64_t at, std::int64_t end, std::size_t window) {
+    auto size = static_cast<std::int64_t>(window);
+    return std::min(end, (at / size + 1) * size);
+}
 
 // Runs `work` on `workers` threads, the calling one among them, each given
 // its own page-aligned buffer of `bufferSize` bytes; returns when all are

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <vector>
 
+#include "platform/mapped_file.h"
 #include "viewer/byte_scan.h"
 
 namespace {
@@ -42,13 +44,41 @@ SliceTally CountSlice(const OpenFile& file, std::int64_t begin, std::int64_t end
     return tally;
 }
 
+// A file shortened meanwhile leaves the slice not whole, as a short read does.
+SliceTally CountMappedSlice(const MappedFile& map, std::int64_t begin, std::int64_t end, std::size_t window) {
+    SliceTally tally;
+    for (std::int64_t at = begin; at < end;) {
+        std::int64_t windowEnd = WindowEnd(at, end, window);
+        const char* bytes = map.Data() + at;
+        auto size = static_cast<std::size_t>(windowEnd - at);
+        std::size_t found = 0;
+        const void* last = nullptr;
+        bool read = ScanMapped(map, [&] {
+            found = CountByte(bytes, size, '\n');
+            if (found > 0) last = ::memrchr(bytes, '\n', size);
+        });
+        if (!read) return tally;
+        map.Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(windowEnd));
+        if (found > 0) {
+            tally.Count += static_cast<std::int64_t>(found);
+            tally.LastAt = at + (static_cast<const char*>(last) - bytes);
+        }
+        at = windowEnd;
+    }
+    tally.Whole = true;
+    return tally;
+}
+
 // One counting run shared by its workers. Slices are handed out in file
 // order; once the slices counted from the first on hold `wanted` line
 // feeds, or one could not be read whole, no more are handed out.
 class SliceRun {
 public:
-    SliceRun(const OpenFile& file, const Slices& slices, std::size_t chunk, std::int64_t wanted)
-        : file_(file), slices_(slices), chunk_(chunk), wanted_(wanted), tallies_(slices.Count()),
+    // Without a mapping the file is read, `plan.ChunkSize` bytes at a time.
+    SliceRun(const OpenFile& file, const MappedFile* map, const Slices& slices, const SlicePlan& plan,
+             std::int64_t wanted)
+        : file_(file), map_(map), slices_(slices), chunk_(plan.ChunkSize),
+          window_(std::max<std::size_t>(plan.MapWindow, 1)), wanted_(wanted), tallies_(slices.Count()),
           done_(slices.Count(), false) {}
 
     void Work(char* buffer) {
@@ -56,7 +86,8 @@ public:
             if (enough_.load(std::memory_order_relaxed)) return;
             std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
             if (i >= tallies_.size()) return;
-            Record(i, CountSlice(file_, slices_.Begin(i), slices_.End(i), buffer, chunk_));
+            if (map_ != nullptr) Record(i, CountMappedSlice(*map_, slices_.Begin(i), slices_.End(i), window_));
+            else Record(i, CountSlice(file_, slices_.Begin(i), slices_.End(i), buffer, chunk_));
         }
     }
 
@@ -76,8 +107,10 @@ private:
     }
 
     const OpenFile& file_;
+    const MappedFile* map_;
     const Slices& slices_;
     std::size_t chunk_;
+    std::size_t window_;
     std::int64_t wanted_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> enough_{false};
@@ -88,11 +121,26 @@ private:
     std::int64_t prefixCount_ = 0;
 };
 
-std::vector<SliceTally> CountSlices(const OpenFile& file, const Slices& slices,
+std::vector<SliceTally> CountSlices(const OpenFile& file, const MappedFile* map, const Slices& slices,
                                     const SlicePlan& plan, std::int64_t wanted) {
-    SliceRun run(file, slices, plan.ChunkSize, wanted);
-    RunWorkers(WorkersFor(plan, slices.Count()), plan.ChunkSize, [&run](char* buffer) { run.Work(buffer); });
+    SliceRun run(file, map, slices, plan, wanted);
+    std::size_t buffer = map != nullptr ? 0 : plan.ChunkSize;
+    RunWorkers(WorkersFor(plan, slices.Count()), buffer, [&run](char* into) { run.Work(into); });
     return run.Tallies();
+}
+
+// The file mapped up to `to`, or nothing when it is to be read or cannot be
+// mapped.
+bool MapUpTo(MappedFile& map, const OpenFile& file, std::int64_t to, const SlicePlan& plan) {
+    return plan.MapFile && to > 0 && map.Map(file, static_cast<std::uint64_t>(to)) == 0;
+}
+
+// Just past the `n`th line feed of the `size` bytes from `bytes` on, which
+// hold at least `n`.
+const char* PastLineFeed(const char* bytes, std::size_t size, std::int64_t n) {
+    const char* p = bytes;
+    for (; n > 0; --n) p = static_cast<const char*>(std::memchr(p, '\n', size - (p - bytes))) + 1;
+    return p;
 }
 
 // The offset just past the `n`th line feed from `at` on, which lies before
@@ -112,10 +160,29 @@ std::optional<std::int64_t> FindInSlice(const OpenFile& file, std::int64_t at, s
             at += static_cast<std::int64_t>(got);
             continue;
         }
-        const char* p = buffer;
-        for (; n > 0; --n)
-            p = static_cast<const char*>(std::memchr(p, '\n', got - (p - buffer))) + 1;
-        return at + (p - buffer);
+        return at + (PastLineFeed(buffer, got, n) - buffer);
+    }
+    return std::nullopt;
+}
+
+// The same through the mapping, window by window.
+std::optional<std::int64_t> FindInMappedSlice(const MappedFile& map, std::int64_t at, std::int64_t end,
+                                              std::int64_t n, std::size_t window) {
+    while (at < end) {
+        std::int64_t windowEnd = WindowEnd(at, end, window);
+        const char* bytes = map.Data() + at;
+        auto size = static_cast<std::size_t>(windowEnd - at);
+        std::int64_t found = 0;
+        const char* past = nullptr;
+        bool read = ScanMapped(map, [&] {
+            found = static_cast<std::int64_t>(CountByte(bytes, size, '\n'));
+            if (found >= n) past = PastLineFeed(bytes, size, n);
+        });
+        map.Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(windowEnd));
+        if (!read) return std::nullopt;
+        if (past != nullptr) return at + (past - bytes);
+        n -= found;
+        at = windowEnd;
     }
     return std::nullopt;
 }
@@ -131,8 +198,10 @@ std::optional<LineFeedTally> CountLineFeedsInSlices(const OpenFile& file, std::i
 std::optional<LineFeedTally> CountLineFeedsInSlices(const OpenFile& file, std::int64_t from,
                                                     std::int64_t to, const SlicePlan& plan) {
     Slices slices(from, to, plan.SliceSize);
+    MappedFile map;
+    bool mapped = MapUpTo(map, file, to, plan);
     LineFeedTally total;
-    for (const SliceTally& slice : CountSlices(file, slices, plan, NoWanted)) {
+    for (const SliceTally& slice : CountSlices(file, mapped ? &map : nullptr, slices, plan, NoWanted)) {
         if (!slice.Whole) return std::nullopt;
         total.Count += slice.Count;
         if (slice.LastAt >= 0) total.LastAt = slice.LastAt;
@@ -150,9 +219,13 @@ std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int6
                                                  std::int64_t to, std::int64_t n,
                                                  const SlicePlan& plan) {
     Slices slices(from, to, plan.SliceSize);
-    std::vector<SliceTally> tallies = CountSlices(file, slices, plan, n);
+    MappedFile map;
+    bool mapped = MapUpTo(map, file, to, plan);
+    std::vector<SliceTally> tallies = CountSlices(file, mapped ? &map : nullptr, slices, plan, n);
     for (std::size_t i = 0; i < tallies.size(); ++i) {
         if (!tallies[i].Whole) return std::nullopt;
+        if (tallies[i].Count >= n && mapped)
+            return FindInMappedSlice(map, slices.Begin(i), slices.End(i), n, std::max<std::size_t>(plan.MapWindow, 1));
         if (tallies[i].Count >= n)
             return FindInSlice(file, slices.Begin(i), slices.End(i), n, plan.ChunkSize);
         n -= tallies[i].Count;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/mapped_file.h"
 #include "platform/open_file.h"
 #include "viewer/byte_scan.h"
 #include "viewer/file_slices.h"
@@ -120,23 +121,26 @@ std::size_t FindNeedle(std::string_view bytes, const Needle& needle) {
 // result, and once one has, no slice after it is searched on.
 class SearchRun {
 public:
-    SearchRun(const OpenFile& file, const Slices& slices, const Needle& needle, std::int64_t length,
-              std::size_t chunk, const SliceWatch& watch)
-        : file_(file), slices_(slices), needle_(needle), watch_(watch), length_(length),
+    // Without a mapping the file is read, `plan.ChunkSize` bytes at a time.
+    SearchRun(const OpenFile& file, const MappedFile* map, const Slices& slices, const Needle& needle,
+              std::int64_t length, const SlicePlan& plan, const SliceWatch& watch)
+        : file_(file), map_(map), slices_(slices), needle_(needle), watch_(watch), length_(length),
           overlap_(needle.pattern.size() - 1),
           carryRoom_((overlap_ + PageBuffers::Page - 1) / PageBuffers::Page * PageBuffers::Page),
-          chunk_(std::max<std::size_t>(chunk, 1)), outcomes_(slices.Count(), 0) {}
+          chunk_(std::max<std::size_t>(plan.ChunkSize, 1)), window_(std::max<std::size_t>(plan.MapWindow, 1)),
+          outcomes_(slices.Count(), 0) {}
 
     // The chunk is read to a page boundary of the buffer, with room before it
-    // for the end of the chunk before.
-    std::size_t BufferSize() const { return carryRoom_ + chunk_; }
+    // for the end of the chunk before; a mapped file needs none.
+    std::size_t BufferSize() const { return map_ != nullptr ? 0 : carryRoom_ + chunk_; }
 
     void Work(char* buffer) {
         for (;;) {
             std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
             if (i >= outcomes_.size() || i > ended_.load(std::memory_order_relaxed)) return;
             if (watch_.Starting) watch_.Starting(i);
-            SearchSlice(i, buffer);
+            if (map_ != nullptr) SearchMappedSlice(i);
+            else SearchSlice(i, buffer);
             if (watch_.Left) watch_.Left(i);
         }
     }
@@ -171,6 +175,27 @@ private:
         }
     }
 
+    // Each window is searched up to the pattern's length less one past its
+    // end, as a slice is. A file shortened meanwhile ends the slice as a
+    // short read does.
+    void SearchMappedSlice(std::size_t i) {
+        std::int64_t end = slices_.End(i);
+        for (std::int64_t at = slices_.Begin(i); at < end;) {
+            if (ended_.load(std::memory_order_relaxed) < i) return;
+            std::int64_t windowEnd = WindowEnd(at, end, window_);
+            std::int64_t stop = std::min(windowEnd + static_cast<std::int64_t>(overlap_), length_);
+            std::string_view bytes(map_->Data() + at, static_cast<std::size_t>(stop - at));
+            std::size_t found = std::string_view::npos;
+            if (!ScanMapped(*map_, [&] { found = FindNeedle(bytes, needle_); })) return End(i, 0);
+            // Past the slice's end, the pages read belong to a window that
+            // another worker may have scanned and given back already.
+            std::int64_t given = windowEnd < end || stop == windowEnd ? windowEnd : WindowEnd(stop, length_, window_);
+            map_->Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(given));
+            if (found != std::string_view::npos) return End(i, at + static_cast<std::int64_t>(found) + 1);
+            at = windowEnd;
+        }
+    }
+
     void End(std::size_t i, std::int64_t outcome) {
         outcomes_[i] = outcome;
         std::size_t first = ended_.load();
@@ -179,6 +204,7 @@ private:
     }
 
     const OpenFile& file_;
+    const MappedFile* map_;
     const Slices& slices_;
     const Needle needle_;
     const SliceWatch& watch_;
@@ -186,6 +212,7 @@ private:
     std::size_t overlap_;
     std::size_t carryRoom_;
     std::size_t chunk_;
+    std::size_t window_;
     std::vector<std::int64_t> outcomes_;
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> ended_{std::numeric_limits<std::size_t>::max()};
@@ -213,8 +240,15 @@ std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view patt
     file.AdviseSequential();
     SlicePlan chosen = plan.value_or(SlicePlan{});
     if (!plan && WorthSlicing(length - (start - 1))) chosen = DefaultPlan();
-    const Slices slices(start - 1, length, chosen.SliceSize);
-    SearchRun run(file, slices, Needle(pattern), length, chosen.ChunkSize, watch);
-    RunWorkers(WorkersFor(chosen, slices.Count()), run.BufferSize(), [&run](char* buffer) { run.Work(buffer); });
+    return ScanOpenFile(file, length, pattern, start, chosen, watch);
+}
+
+std::int64_t ScanOpenFile(const OpenFile& file, std::int64_t length, std::string_view pattern,
+                          std::int64_t start, const SlicePlan& plan, const SliceWatch& watch) {
+    MappedFile map;
+    bool mapped = plan.MapFile && map.Map(file, static_cast<std::uint64_t>(length)) == 0;
+    const Slices slices(start - 1, length, plan.SliceSize);
+    SearchRun run(file, mapped ? &map : nullptr, slices, Needle(pattern), length, plan, watch);
+    RunWorkers(WorkersFor(plan, slices.Count()), run.BufferSize(), [&run](char* buffer) { run.Work(buffer); });
     return run.Result();
 }

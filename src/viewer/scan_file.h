@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/open_file.h"
 #include "viewer/file_slices.h"
 
 // The 1-based position of the first match of `pattern` at or after byte
@@ -25,6 +26,11 @@ struct SliceWatch {
 // without a plan, as SCANFILE chooses.
 std::int64_t ScanFileInSlices(const std::string& hostPath, std::string_view pattern, std::int64_t start,
                               const std::optional<SlicePlan>& plan, const SliceWatch& watch = {});
+// The search proper on a file already open whose length was taken as
+// `length`, with `start` (1-based) within it and a pattern of one byte or
+// more and no longer than it; the file may have been shortened since.
+std::int64_t ScanOpenFile(const OpenFile& file, std::int64_t length, std::string_view pattern,
+                          std::int64_t start, const SlicePlan& plan, const SliceWatch& watch = {});
 
 // The 0-based position of the first match in `bytes`, or npos.
 std::size_t FindPattern(std::string_view bytes, std::string_view pattern);

@@ -277,6 +277,81 @@ TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
     }
 }
 
+// Mapped in windows smaller than a slice, some not a whole number of pages
+// or shorter than the pattern, so that a match crosses window edges too; and
+// read instead of mapped.
+const SlicePlan WindowPlans[] = {
+    {65536, 4096, 2, true, 4096}, {65536, 4096, 3, true, 5000}, {16384, 4096, 1, true, 7},
+    {8192, 333, 4, false, 4096},
+};
+
+TEST(ScanFile, MappedInWindowsOrReadAgreesWithAPlainSearch) {
+    std::mt19937 rng(29);
+    Drive drive;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = RandomText(rng, RandomSize(rng));
+        std::string pattern = RandomPattern(rng, text);
+        std::int64_t start = rng() % 3 == 0 ? 1 : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
+        const SlicePlan& plan = WindowPlans[round % std::size(WindowPlans)];
+        for (int plants = static_cast<int>(rng() % 3); plants > 0; --plants) {
+            std::size_t across = 1 + rng() % pattern.size();
+            std::size_t edge = plan.MapWindow * (1 + rng() % 30);
+            Plant(rng, text, pattern, edge > across ? edge - across : 0);
+        }
+        drive.Write("f.txt", text);
+        ASSERT_EQ(ScanFileInSlices(drive.Path("f.txt"), pattern, start, plan), PlainScan(text, pattern, start))
+            << "round " << round << ", windows of " << plan.MapWindow << (plan.MapFile ? "" : ", read");
+    }
+}
+
+// Whichever vectors this processor has, and the narrow ones every one has.
+TEST(ByteScan, PairScansAgreeWithAPlainLoop) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(rng() % 400, 'x');
+        for (char& c : bytes) c = "aAbB`@\xe1\xc1"[rng() % 8];
+        auto fold = [&rng] { return static_cast<char>(rng() % 2 ? 0x20 : 0); };
+        PairByte a{rng() % 5, rng() % 2 ? 'a' : '\xe1', fold()};
+        PairByte b{rng() % 5, rng() % 2 ? 'b' : '@', fold()};
+        std::size_t starts = bytes.size() < 5 ? 0 : bytes.size() - 4;
+        std::size_t from = starts == 0 ? 0 : rng() % starts;
+        PairHits plain{starts, 0};
+        for (std::size_t at = from; at < starts && plain.hits == 0; at += 64) {
+            for (std::size_t k = 0; k < 64 && at + k < starts; ++k) {
+                auto passes = [&](PairByte p) {
+                    return static_cast<char>(bytes[at + k + p.offset] | p.fold) == p.value;
+                };
+                if (passes(a) && passes(b)) plain = {at, plain.hits | std::uint64_t{1} << k};
+            }
+        }
+        for (auto scan : {FindPairs, FindPairsNarrow}) {
+            PairHits found = scan(bytes.data(), from, starts, a, b);
+            ASSERT_EQ(found.hits, plain.hits) << "round " << round;
+            if (plain.hits != 0) {
+                ASSERT_EQ(found.first, plain.first) << "round " << round;
+            }
+        }
+    }
+}
+
+TEST(ByteScan, CountsOfEitherWidthAgreeWithAPlainLoop) {
+    std::mt19937 rng(37);
+    for (int round = 0; round < 300; ++round) {
+        // Past 255 rounds of 64 bytes too, where the counters are folded.
+        std::string bytes(rng() % 40000, 'x');
+        for (char& c : bytes)
+            if (rng() % 3 == 0) c = rng() % 2 ? '\n' : '\x8a';
+        std::size_t from = bytes.empty() ? 0 : rng() % 70;
+        from = std::min(from, bytes.size());
+        auto count = static_cast<std::size_t>(std::count(bytes.begin() + from, bytes.end(), '\n'));
+        ASSERT_EQ(CountByte(bytes.data() + from, bytes.size() - from, '\n'), count) << round;
+        ASSERT_EQ(CountByteNarrow(bytes.data() + from, bytes.size() - from, '\n'), count) << round;
+    }
+    std::string all(70000, '\n');
+    EXPECT_EQ(CountByte(all.data(), all.size(), '\n'), all.size()) << "every byte counted, no counter overflows";
+    EXPECT_EQ(CountByteNarrow(all.data(), all.size(), '\n'), all.size());
+}
+
 TEST(ByteScan, CountAndFindAgreeWithPlainLoops) {
     std::mt19937 rng(11);
     for (int round = 0; round < 500; ++round) {
