@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <iterator>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -187,6 +189,19 @@ int TmuxSession::WaitForExit(Duration timeout) const {
         status.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return std::atoi(status.c_str());
+}
+
+bool TmuxSession::WaitForEchoOff(Duration timeout) const {
+    const int fd = open(Format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool raw = false;
+    for (termios modes{}; !raw && std::chrono::steady_clock::now() < deadline;) {
+        raw = tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ECHO) == 0;
+        if (!raw) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(fd);
+    return raw;
 }
 
 bool TmuxSession::Resize(int rows, int columns) {
