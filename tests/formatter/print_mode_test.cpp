@@ -72,8 +72,7 @@ TEST(PlixPrintMode, SpoolerThatRefusesTheJobIsOneLine) {
 std::string LpstatSays(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"lpstat"};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProgramOptions options;
-    options.InheritEnvironment = true;
+    ProgramOptions options = WithTestsEnvironment();
     options.Output = ProgramOptions::Streams::Joined;
     return RunProgram(argv, options).Out;
 }

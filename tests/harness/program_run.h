@@ -30,6 +30,14 @@ struct ProgramOptions {
     std::chrono::milliseconds QuietLimit{60000};
 };
 
+// A tool run as the test itself would run it: in the test's own directory
+// and environment.
+inline ProgramOptions WithTestsEnvironment() {
+    ProgramOptions options;
+    options.InheritEnvironment = true;
+    return options;
+}
+
 struct ProgramResult {
     int Status = -1;  // exit status, or 128 + the signal that ended it; -1 when it never ran
     int Signal = 0;   // the signal that ended it; 0 when it exited

@@ -21,8 +21,7 @@ constexpr std::chrono::seconds CommandLimit{20};
 // client's environment is the test's without TMUX, so a test run inside
 // tmux still talks only to its own server.
 bool Run(const std::vector<std::string>& argv, std::string* output) {
-    ProgramOptions options;
-    options.InheritEnvironment = true;
+    ProgramOptions options = WithTestsEnvironment();
     options.Unset = {"TMUX"};
     options.QuietLimit = CommandLimit;
     ProgramResult run = RunProgram(argv, options);
