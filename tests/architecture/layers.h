@@ -61,6 +61,8 @@ inline std::string RoomViolation(const std::string& from, const std::string& to,
 // The harness knows no program, so every program's tests can use it;
 // TROV's sessions sit on top of all of TROV.
 inline const std::string HarnessRoom = "tests/harness";
+// What the companions' tests share among themselves.
+inline const std::string CompanionTestsRoom = "tests/companions";
 
 inline bool IsTestRoom(const std::string& room) { return room.rfind("tests/", 0) == 0; }
 
@@ -73,6 +75,7 @@ inline std::string TestRoomViolation(const std::string& from, const std::string&
     if (to == HarnessRoom) return {};
     std::string tested = from.substr(std::string("tests/").size());
     if (tested == "formatter" || IsCompanion(tested)) {
+        if (IsCompanion(tested) && to == CompanionTestsRoom) return {};
         if (IsTestRoom(to)) return "PLIX's and the companions' tests use the harness alone";
         std::string why = RoomViolation(tested, to, false);
         return why.empty() ? why : "their tests follow the program: " + why;

@@ -331,7 +331,7 @@ TEST_F(PlantedBuild, ARingOfFeaturesIsFound) {
     EXPECT_NE(rings[0].find("trov_filelist -> trov_tree -> trov_filelist"), std::string::npos) << rings[0];
 }
 // The planted build with PLIX and a tests' build beside it.
-class PlantedTests : public PlantedBuild {
+class PlantedTestBuild : public PlantedBuild {
 protected:
     void SetUp() override {
         PlantedBuild::SetUp();
@@ -370,14 +370,14 @@ protected:
     fs::path tests_;
 };
 
-TEST_F(PlantedTests, WhatTheRuleAllowsTestsPasses) {
+TEST_F(PlantedTestBuild, WhatTheRuleAllowsTestsPasses) {
     BuildGraph graph = ReadBuildWithTests(root_, tests_);
     EXPECT_EQ(graph.RoomOfTarget["plix_tests"], "tests/formatter");
     EXPECT_EQ(graph.RoomOfTarget["pkzip_tests"], "tests/companions/pkzip");
     EXPECT_EQ(TestLinkViolations(graph), std::vector<std::string>());
 }
 
-TEST_F(PlantedTests, ATestThatReachesPastItsProgramIsFound) {
+TEST_F(PlantedTestBuild, ATestThatReachesPastItsProgramIsFound) {
     struct Case {
         const char* folder;
         const char* text;
