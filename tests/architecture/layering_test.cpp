@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layers.h"
+#include "planted_faults.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -245,12 +246,7 @@ protected:
 };
 
 TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
-    struct Case {
-        const char* file;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> faults = {
         {"platform/a.cpp", "#include <startup/command_loop.h>\n", "upwards"},
         {"platform/b.cpp", "#include \"platform/../startup/command_loop.h\"\n", "upwards"},
         {"platform/c.cpp", "#include \"../startup/command_loop.h\"\n", "upwards"},
@@ -264,14 +260,12 @@ TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
         {"fileops/j.cpp", "#include <fileops/copy_one.h>\n", "\"folder/file\""},
         {"fileops/k.cpp", "#include \"no_such_header.h\"\n", "system header takes <>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Write(c.file, c.text);
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        Write(fault.Where, fault.Text);
         std::vector<std::string> found = Violations(root_);
-        fs::remove(root_ / c.file);
-        ASSERT_EQ(found.size(), 1u) << c.text;
-        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
-    }
+        fs::remove(root_ / fault.Where);
+        return found;
+    });
 }
 
 TEST_F(PlantedTree, WhatTheRuleAllowsPasses) {
@@ -305,12 +299,7 @@ TEST_F(PlantedTestTree, WhatTheRuleAllowsTestsPasses) {
 }
 
 TEST_F(PlantedTestTree, ATestThatReachesPastItsProgramIsFound) {
-    struct Case {
-        const char* file;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> faults = {
         {"tests/formatter/a_test.cpp", "#include \"session.h\"\n", "harness alone"},
         {"tests/formatter/b_test.cpp", "#include \"../support/session.h\"\n", "harness alone"},
         {"tests/formatter/c_test.cpp", "#include <platform/screen.h>\n", "its own program"},
@@ -319,13 +308,11 @@ TEST_F(PlantedTestTree, ATestThatReachesPastItsProgramIsFound) {
         {"tests/companions/pkzip/f_test.cpp", "#include \"formatter/page_text.h\"\n", "platform alone"},
         {"tests/tree/g_test.cpp", "#include \"companions/pkzip/zip_options.h\"\n", "no other program"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Write(c.file, c.text);
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        Write(fault.Where, fault.Text);
         std::vector<std::string> found = Found();
-        fs::remove(root_ / c.file);
-        ASSERT_EQ(found.size(), 1u) << c.text;
-        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
-    }
+        fs::remove(root_ / fault.Where);
+        return found;
+    });
 }
 }  // namespace

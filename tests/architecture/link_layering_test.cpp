@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layers.h"
+#include "planted_faults.h"
 
 // The libraries link along the same layers as the includes: a header that may
 // not be included could otherwise still be reached through a link.
@@ -300,12 +301,7 @@ TEST_F(PlantedBuild, WhatTheRuleAllowsPasses) {
 }
 
 TEST_F(PlantedBuild, EveryWayAroundTheRuleIsFound) {
-    struct Case {
-        const char* folder;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> faults = {
         {"platform", "target_link_libraries(trov_platform PUBLIC trov_screen)\n", "upwards"},
         {"filelist", "target_link_libraries(trov_filelist trov_archive)\n", "sideways"},
         {"companions/pkzip", "target_link_libraries(trov_pkzip PRIVATE pkunzip_core)\n", "each other's insides"},
@@ -313,15 +309,13 @@ TEST_F(PlantedBuild, EveryWayAroundTheRuleIsFound) {
         {"fileops", "target_link_libraries(trov_fileops PRIVATE PkgConfig::NCURSESW)\n", "terminal library"},
         {"fileops", "target_link_libraries(trov_fileops PRIVATE ${CURSES_LIBRARIES})\n", "name the library"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string before = Read(c.folder);
-        Add(c.folder, c.text);
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        std::string before = Read(fault.Where);
+        Add(fault.Where, fault.Text);
         std::vector<std::string> found = LinkViolations(ReadBuild(root_));
-        Write(c.folder, before);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
-    }
+        Write(fault.Where, before);
+        return found;
+    });
 }
 
 TEST_F(PlantedBuild, ARingOfFeaturesIsFound) {
@@ -378,12 +372,7 @@ TEST_F(PlantedTestBuild, WhatTheRuleAllowsTestsPasses) {
 }
 
 TEST_F(PlantedTestBuild, ATestThatReachesPastItsProgramIsFound) {
-    struct Case {
-        const char* folder;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> faults = {
         {"formatter", "target_link_libraries(plix_tests PRIVATE trov_platform)\n", "its own program"},
         {"formatter", "target_link_libraries(plix_tests PRIVATE trov_test_support)\n", "harness alone"},
         {"harness", "target_link_libraries(test_harness PUBLIC trov_platform)\n", "knows no program"},
@@ -391,14 +380,12 @@ TEST_F(PlantedTestBuild, ATestThatReachesPastItsProgramIsFound) {
         {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_test_support)\n", "harness alone"},
         {"support", "target_link_libraries(trov_test_support PUBLIC plix_formatter)\n", "no other program"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string before = ReadTests(c.folder);
-        AddTests(c.folder, c.text);
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        std::string before = ReadTests(fault.Where);
+        AddTests(fault.Where, fault.Text);
         std::vector<std::string> found = TestLinkViolations(ReadBuildWithTests(root_, tests_));
-        WriteTests(c.folder, before);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
-    }
+        WriteTests(fault.Where, before);
+        return found;
+    });
 }
 }  // namespace
