@@ -277,19 +277,23 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    void Write(const std::string& folder, const std::string& text) {
-        fs::create_directories(root_ / folder);
-        std::ofstream(root_ / folder / "CMakeLists.txt") << text;
+    // A folder's CMakeLists.txt below `root`: written anew, added to, read.
+    static void WriteIn(const fs::path& root, const std::string& folder, const std::string& text) {
+        fs::create_directories(root / folder);
+        std::ofstream(root / folder / "CMakeLists.txt") << text;
     }
-    void Add(const std::string& folder, const std::string& text) {
-        std::ofstream(root_ / folder / "CMakeLists.txt", std::ios::app) << text;
+    static void AddIn(const fs::path& root, const std::string& folder, const std::string& text) {
+        std::ofstream(root / folder / "CMakeLists.txt", std::ios::app) << text;
     }
-    std::string Read(const std::string& folder) {
-        std::ifstream in(root_ / folder / "CMakeLists.txt");
+    static std::string ReadIn(const fs::path& root, const std::string& folder) {
+        std::ifstream in(root / folder / "CMakeLists.txt");
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    void Write(const std::string& folder, const std::string& text) { WriteIn(root_, folder, text); }
+    void Add(const std::string& folder, const std::string& text) { AddIn(root_, folder, text); }
+    std::string Read(const std::string& folder) { return ReadIn(root_, folder); }
 
     fs::path root_;
 };
@@ -347,19 +351,7 @@ protected:
         PlantedBuild::TearDown();
     }
 
-    void WriteTests(const std::string& folder, const std::string& text) {
-        fs::create_directories(tests_ / folder);
-        std::ofstream(tests_ / folder / "CMakeLists.txt") << text;
-    }
-    void AddTests(const std::string& folder, const std::string& text) {
-        std::ofstream(tests_ / folder / "CMakeLists.txt", std::ios::app) << text;
-    }
-    std::string ReadTests(const std::string& folder) {
-        std::ifstream in(tests_ / folder / "CMakeLists.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void WriteTests(const std::string& folder, const std::string& text) { WriteIn(tests_, folder, text); }
 
     fs::path tests_;
 };
@@ -381,8 +373,8 @@ TEST_F(PlantedTestBuild, ATestThatReachesPastItsProgramIsFound) {
         {"support", "target_link_libraries(trov_test_support PUBLIC plix_formatter)\n", "no other program"},
     };
     ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
-        std::string before = ReadTests(fault.Where);
-        AddTests(fault.Where, fault.Text);
+        std::string before = ReadIn(tests_, fault.Where);
+        AddIn(tests_, fault.Where, fault.Text);
         std::vector<std::string> found = TestLinkViolations(ReadBuildWithTests(root_, tests_));
         WriteTests(fault.Where, before);
         return found;
