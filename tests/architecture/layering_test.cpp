@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layers.h"
+#include "planted_faults.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -114,9 +115,52 @@ std::vector<std::string> Violations(const fs::path& root) {
     return found;
 }
 
+// A test file's room: "tests/" and its folder's room.
+std::string RoomOfTestFile(const std::string& relative) { return "tests/" + RoomOf(relative); }
+
+// The folders below tests/ that the tests' build makes include directories.
+const std::vector<std::string> TestIncludeFolders = {"harness", "support", "companions"};
+
+// The room of the project file an include in a test reaches, as the compiler
+// finds it: quotes look beside the file first, then both forms look in src/
+// and in the tests' include directories. Empty for a system header.
+std::string ReachedRoom(const fs::path& tests, const fs::path& sources, const std::string& file,
+                        const IncludeLine& written) {
+    std::error_code error;
+    const fs::path beside = (tests / file).parent_path() / written.Name;
+    if (!written.Angled && fs::is_regular_file(beside, error))
+        return RoomOfTestFile(beside.lexically_normal().lexically_relative(tests).string());
+    if (fs::is_regular_file(sources / written.Name, error))
+        return RoomOf((sources / written.Name).lexically_normal().lexically_relative(sources).string());
+    for (const std::string& folder : TestIncludeFolders)
+        if (fs::is_regular_file(tests / folder / written.Name, error))
+            return RoomOfTestFile((fs::path(folder) / written.Name).lexically_normal().string());
+    return {};
+}
+
+std::vector<std::string> TestViolations(const fs::path& tests, const fs::path& sources) {
+    std::vector<std::string> found;
+    for (const std::string& file : SourceFiles(tests)) {
+        for (const Include& include : IncludesIn(tests, file)) {
+            std::string room = ReachedRoom(tests, sources, file, include.Written);
+            std::string why = room.empty() ? "" : TestRoomViolation(RoomOfTestFile(file), room);
+            if (!why.empty())
+                found.push_back(file + ":" + std::to_string(include.Line) + " includes " + include.Written.Name +
+                                ": " + why);
+        }
+    }
+    return found;
+}
+
 TEST(Layering, EveryIncludePointsDownTheLayers) {
     ASSERT_FALSE(ProjectIncludes(SOURCE_ROOT).empty());
     for (const std::string& violation : Violations(SOURCE_ROOT)) ADD_FAILURE() << violation;
+}
+
+// PLIX's and the companions' tests include what their program may and the
+// harness, so they can be built without TROV.
+TEST(Layering, TestsIncludeOnlyWhatTheirProgramMayAndTheHarness) {
+    for (const std::string& violation : TestViolations(TESTS_ROOT, SOURCE_ROOT)) ADD_FAILURE() << violation;
 }
 
 // A file with another ending would be compiled or included unread.
@@ -202,12 +246,7 @@ protected:
 };
 
 TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
-    struct Case {
-        const char* file;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> faults = {
         {"platform/a.cpp", "#include <startup/command_loop.h>\n", "upwards"},
         {"platform/b.cpp", "#include \"platform/../startup/command_loop.h\"\n", "upwards"},
         {"platform/c.cpp", "#include \"../startup/command_loop.h\"\n", "upwards"},
@@ -221,14 +260,12 @@ TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
         {"fileops/j.cpp", "#include <fileops/copy_one.h>\n", "\"folder/file\""},
         {"fileops/k.cpp", "#include \"no_such_header.h\"\n", "system header takes <>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Write(c.file, c.text);
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        Write(fault.Where, fault.Text);
         std::vector<std::string> found = Violations(root_);
-        fs::remove(root_ / c.file);
-        ASSERT_EQ(found.size(), 1u) << c.text;
-        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
-    }
+        fs::remove(root_ / fault.Where);
+        return found;
+    });
 }
 
 TEST_F(PlantedTree, WhatTheRuleAllowsPasses) {
@@ -238,5 +275,44 @@ TEST_F(PlantedTree, WhatTheRuleAllowsPasses) {
     Write("companions/pkzip/main.cpp", "#include \"companions/pkzip/zip_options.h\"\n#include \"platform/screen.h\"\n"
                                        "#include \"companions/shared/printable.h\"\n");
     EXPECT_EQ(Violations(root_), std::vector<std::string>());
+}
+// Sources and tests side by side in a temporary directory.
+class PlantedTestTree : public PlantedTree {
+protected:
+    void SetUp() override {
+        PlantedTree::SetUp();
+        for (const char* file : {"tests/harness/temp_dir.h", "tests/support/session.h", "tests/companions/run_program.h",
+                                 "tests/formatter/plix_harness.h", "src/formatter/page_text.h",
+                                 "src/platform/screen.h", "src/companions/pkzip/zip_options.h"})
+            Write(file, "#pragma once\n");
+    }
+    std::vector<std::string> Found() { return TestViolations(root_ / "tests", root_ / "src"); }
+};
+
+TEST_F(PlantedTestTree, WhatTheRuleAllowsTestsPasses) {
+    Write("tests/formatter/a_test.cpp", "#include \"plix_harness.h\"\n#include \"temp_dir.h\"\n"
+                                        "#include \"formatter/page_text.h\"\n#include <gtest/gtest.h>\n");
+    Write("tests/companions/pkzip/b_test.cpp", "#include \"run_program.h\"\n#include \"platform/screen.h\"\n"
+                                               "#include \"companions/pkzip/zip_options.h\"\n");
+    Write("tests/tree/c_test.cpp", "#include \"session.h\"\n#include \"platform/screen.h\"\n");
+    EXPECT_EQ(Found(), std::vector<std::string>());
+}
+
+TEST_F(PlantedTestTree, ATestThatReachesPastItsProgramIsFound) {
+    const std::vector<PlantedFault> faults = {
+        {"tests/formatter/a_test.cpp", "#include \"session.h\"\n", "harness alone"},
+        {"tests/formatter/b_test.cpp", "#include \"../support/session.h\"\n", "harness alone"},
+        {"tests/formatter/c_test.cpp", "#include <platform/screen.h>\n", "its own program"},
+        {"tests/harness/d.cpp", "#include \"platform/screen.h\"\n", "knows no program"},
+        {"tests/companions/pkzip/e_test.cpp", "#include \"session.h\"\n", "harness alone"},
+        {"tests/companions/pkzip/f_test.cpp", "#include \"formatter/page_text.h\"\n", "platform alone"},
+        {"tests/tree/g_test.cpp", "#include \"companions/pkzip/zip_options.h\"\n", "no other program"},
+    };
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        Write(fault.Where, fault.Text);
+        std::vector<std::string> found = Found();
+        fs::remove(root_ / fault.Where);
+        return found;
+    });
 }
 }  // namespace

@@ -57,6 +57,34 @@ inline std::string RoomViolation(const std::string& from, const std::string& to,
     return lower == upper ? "sideways" : "upwards";
 }
 
+// The tests' own rooms are their folders below tests/, named "tests/...".
+// The harness knows no program, so every program's tests can use it;
+// TROV's sessions sit on top of all of TROV.
+inline const std::string HarnessRoom = "tests/harness";
+// What the companions' tests share among themselves.
+inline const std::string CompanionTestsRoom = "tests/companions";
+
+inline bool IsTestRoom(const std::string& room) { return room.rfind("tests/", 0) == 0; }
+
+// Empty when the tests of room `from` may use room `to`, a room of src/ or
+// of the tests, else why not. PLIX's and a companion's tests use what their
+// program may use and the harness, so they can run without TROV.
+inline std::string TestRoomViolation(const std::string& from, const std::string& to) {
+    if (from == to) return {};
+    if (from == HarnessRoom) return "the harness knows no program";
+    if (to == HarnessRoom) return {};
+    std::string tested = from.substr(std::string("tests/").size());
+    if (tested == "formatter" || IsCompanion(tested)) {
+        if (IsCompanion(tested) && to == CompanionTestsRoom) return {};
+        if (IsTestRoom(to)) return "PLIX's and the companions' tests use the harness alone";
+        std::string why = RoomViolation(tested, to, false);
+        return why.empty() ? why : "their tests follow the program: " + why;
+    }
+    if (!IsTestRoom(to) && (to == "formatter" || IsCompanion(to)))
+        return "TROV's tests reach into no other program";
+    return {};
+}
+
 // Empty when `file` may include the project header `target` (both relative to src/).
 inline std::string IncludeViolation(const std::string& file, const std::string& target) {
     return RoomViolation(RoomOf(file), RoomOf(target), PublicFeatureHeaders.contains(target));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layers.h"
+#include "planted_faults.h"
 
 // The libraries link along the same layers as the includes: a header that may
 // not be included could otherwise still be reached through a link.
@@ -90,14 +91,15 @@ std::vector<CMakeCall> CallsIn(const std::string& room, const std::string& text)
     return calls;
 }
 
-std::vector<CMakeCall> BuildCalls(const fs::path& root) {
+// `prefix` goes before each room's name: "tests/" for the tests' build.
+std::vector<CMakeCall> BuildCalls(const fs::path& root, const std::string& prefix) {
     std::vector<CMakeCall> calls;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file() || entry.path().filename() != "CMakeLists.txt") continue;
         std::ifstream in(entry.path());
         std::ostringstream text;
         text << in.rdbuf();
-        std::string room = RoomOf(entry.path().lexically_relative(root).string());
+        std::string room = prefix + RoomOf(entry.path().lexically_relative(root).string());
         for (CMakeCall& call : CallsIn(room, text.str())) calls.push_back(std::move(call));
     }
     return calls;
@@ -112,15 +114,18 @@ struct BuildGraph {
     std::vector<Link> Links;
 };
 
-BuildGraph ReadBuild(const fs::path& root) {
-    BuildGraph graph;
-    std::vector<CMakeCall> calls = BuildCalls(root);
+// trov_library and trov_tests make a target that links the rest of their arguments.
+bool MakesLinkedTarget(const CMakeCall& call) { return call.Name == "trov_library" || call.Name == "trov_tests"; }
+
+// The targets and links of the build below `root`, added to `graph`.
+void ReadBuildInto(BuildGraph& graph, const fs::path& root, const std::string& prefix) {
+    std::vector<CMakeCall> calls = BuildCalls(root, prefix);
     for (const CMakeCall& call : calls)
-        if ((call.Name == "trov_library" || call.Name == "add_library" || call.Name == "add_executable") &&
+        if ((MakesLinkedTarget(call) || call.Name == "add_library" || call.Name == "add_executable") &&
             !call.Args.empty())
             graph.RoomOfTarget[call.Args[0]] = call.Room;
     for (const CMakeCall& call : calls) {
-        if ((call.Name != "trov_library" && call.Name != "target_link_libraries") || call.Args.empty()) continue;
+        if ((!MakesLinkedTarget(call) && call.Name != "target_link_libraries") || call.Args.empty()) continue;
         if (!graph.RoomOfTarget.contains(call.Args[0])) graph.RoomOfTarget[call.Args[0]] = call.Room;
         for (std::size_t i = 1; i < call.Args.size(); ++i) {
             const std::string& to = call.Args[i];
@@ -129,6 +134,19 @@ BuildGraph ReadBuild(const fs::path& root) {
             graph.Links.push_back({call.Args[0], to});
         }
     }
+}
+
+BuildGraph ReadBuild(const fs::path& root) {
+    BuildGraph graph;
+    ReadBuildInto(graph, root, "");
+    return graph;
+}
+
+// The program's build and the tests' together, so a test's link can be
+// told what it reaches.
+BuildGraph ReadBuildWithTests(const fs::path& sources, const fs::path& tests) {
+    BuildGraph graph = ReadBuild(sources);
+    ReadBuildInto(graph, tests, "tests/");
     return graph;
 }
 
@@ -145,6 +163,24 @@ std::string LinkViolation(const BuildGraph& graph, const Link& link) {
     if (to == graph.RoomOfTarget.end())
         return IsTerminalLibrary(link.To) && from != "platform" ? "only the platform links the terminal library" : "";
     return RoomViolation(from, to->second, OffersPublicHeader(to->second));
+}
+
+// Empty when a test's link is allowed, else why not; a library from outside
+// the project is for the tests to choose.
+std::string TestLinkViolation(const BuildGraph& graph, const Link& link) {
+    auto to = graph.RoomOfTarget.find(link.To);
+    if (to == graph.RoomOfTarget.end()) return {};
+    return TestRoomViolation(graph.RoomOfTarget.at(link.From), to->second);
+}
+
+std::vector<std::string> TestLinkViolations(const BuildGraph& graph) {
+    std::vector<std::string> found;
+    for (const Link& link : graph.Links) {
+        if (!IsTestRoom(graph.RoomOfTarget.at(link.From))) continue;
+        std::string why = TestLinkViolation(graph, link);
+        if (!why.empty()) found.push_back(link.From + " links " + link.To + ": " + why);
+    }
+    return found;
 }
 
 std::vector<std::string> LinkViolations(const BuildGraph& graph) {
@@ -192,6 +228,16 @@ TEST(LinkLayering, EveryLibraryLinksOnlyTheLayersBelowIt) {
     for (const std::string& violation : LinkViolations(graph)) ADD_FAILURE() << violation;
 }
 
+// PLIX's and the companions' tests run without TROV: they link their
+// program's parts and the harness, which links nothing of any program.
+TEST(LinkLayering, TestsLinkOnlyWhatTheirProgramMayAndTheHarness) {
+    BuildGraph graph = ReadBuildWithTests(SOURCE_ROOT, TESTS_ROOT);
+    ASSERT_EQ(graph.RoomOfTarget["test_harness"], HarnessRoom);
+    ASSERT_EQ(graph.RoomOfTarget["plix_tests"], "tests/formatter");
+    ASSERT_EQ(graph.RoomOfTarget["trov_test_support"], "tests/support");
+    for (const std::string& violation : TestLinkViolations(graph)) ADD_FAILURE() << violation;
+}
+
 TEST(LinkLayering, NoLibrariesLinkEachOtherInARing) {
     for (const std::string& ring : Rings(ReadBuild(SOURCE_ROOT))) ADD_FAILURE() << ring;
 }
@@ -231,19 +277,23 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    void Write(const std::string& folder, const std::string& text) {
-        fs::create_directories(root_ / folder);
-        std::ofstream(root_ / folder / "CMakeLists.txt") << text;
+    // A folder's CMakeLists.txt below `root`: written anew, added to, read.
+    static void WriteIn(const fs::path& root, const std::string& folder, const std::string& text) {
+        fs::create_directories(root / folder);
+        std::ofstream(root / folder / "CMakeLists.txt") << text;
     }
-    void Add(const std::string& folder, const std::string& text) {
-        std::ofstream(root_ / folder / "CMakeLists.txt", std::ios::app) << text;
+    static void AddIn(const fs::path& root, const std::string& folder, const std::string& text) {
+        std::ofstream(root / folder / "CMakeLists.txt", std::ios::app) << text;
     }
-    std::string Read(const std::string& folder) {
-        std::ifstream in(root_ / folder / "CMakeLists.txt");
+    static std::string ReadIn(const fs::path& root, const std::string& folder) {
+        std::ifstream in(root / folder / "CMakeLists.txt");
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    void Write(const std::string& folder, const std::string& text) { WriteIn(root_, folder, text); }
+    void Add(const std::string& folder, const std::string& text) { AddIn(root_, folder, text); }
+    std::string Read(const std::string& folder) { return ReadIn(root_, folder); }
 
     fs::path root_;
 };
@@ -255,12 +305,7 @@ TEST_F(PlantedBuild, WhatTheRuleAllowsPasses) {
 }
 
 TEST_F(PlantedBuild, EveryWayAroundTheRuleIsFound) {
-    struct Case {
-        const char* folder;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> faults = {
         {"platform", "target_link_libraries(trov_platform PUBLIC trov_screen)\n", "upwards"},
         {"filelist", "target_link_libraries(trov_filelist trov_archive)\n", "sideways"},
         {"companions/pkzip", "target_link_libraries(trov_pkzip PRIVATE pkunzip_core)\n", "each other's insides"},
@@ -268,15 +313,13 @@ TEST_F(PlantedBuild, EveryWayAroundTheRuleIsFound) {
         {"fileops", "target_link_libraries(trov_fileops PRIVATE PkgConfig::NCURSESW)\n", "terminal library"},
         {"fileops", "target_link_libraries(trov_fileops PRIVATE ${CURSES_LIBRARIES})\n", "name the library"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string before = Read(c.folder);
-        Add(c.folder, c.text);
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        std::string before = Read(fault.Where);
+        Add(fault.Where, fault.Text);
         std::vector<std::string> found = LinkViolations(ReadBuild(root_));
-        Write(c.folder, before);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_NE(found[0].find(c.why), std::string::npos) << found[0];
-    }
+        Write(fault.Where, before);
+        return found;
+    });
 }
 
 TEST_F(PlantedBuild, ARingOfFeaturesIsFound) {
@@ -284,5 +327,57 @@ TEST_F(PlantedBuild, ARingOfFeaturesIsFound) {
     std::vector<std::string> rings = Rings(ReadBuild(root_));
     ASSERT_FALSE(rings.empty());
     EXPECT_NE(rings[0].find("trov_filelist -> trov_tree -> trov_filelist"), std::string::npos) << rings[0];
+}
+// The planted build with PLIX and a tests' build beside it.
+class PlantedTestBuild : public PlantedBuild {
+protected:
+    void SetUp() override {
+        PlantedBuild::SetUp();
+        Write("formatter", "trov_library(plix_formatter)\n");
+        char pattern[] = "/tmp/link_layering_tests_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        tests_ = pattern;
+        WriteTests("harness", "trov_library(test_harness GTest::gtest)\n");
+        WriteTests("support", "trov_library(trov_test_support test_harness trov_startup GTest::gtest)\n");
+        WriteTests("formatter", "trov_tests(plix_tests plix_formatter test_harness)\n");
+        WriteTests("companions/pkzip", "trov_tests(pkzip_tests trov_pkzip test_harness)\n");
+        WriteTests("tree", "trov_tests(tree_tests trov_test_support)\n");
+        WriteTests("e2e", "add_executable(key_echo key_echo.cpp)\n"
+                          "target_link_libraries(key_echo PRIVATE trov_platform)\n"
+                          "trov_tests(e2e_tests test_harness trov_platform)\n");
+    }
+    void TearDown() override {
+        fs::remove_all(tests_);
+        PlantedBuild::TearDown();
+    }
+
+    void WriteTests(const std::string& folder, const std::string& text) { WriteIn(tests_, folder, text); }
+
+    fs::path tests_;
+};
+
+TEST_F(PlantedTestBuild, WhatTheRuleAllowsTestsPasses) {
+    BuildGraph graph = ReadBuildWithTests(root_, tests_);
+    EXPECT_EQ(graph.RoomOfTarget["plix_tests"], "tests/formatter");
+    EXPECT_EQ(graph.RoomOfTarget["pkzip_tests"], "tests/companions/pkzip");
+    EXPECT_EQ(TestLinkViolations(graph), std::vector<std::string>());
+}
+
+TEST_F(PlantedTestBuild, ATestThatReachesPastItsProgramIsFound) {
+    const std::vector<PlantedFault> faults = {
+        {"formatter", "target_link_libraries(plix_tests PRIVATE trov_platform)\n", "its own program"},
+        {"formatter", "target_link_libraries(plix_tests PRIVATE trov_test_support)\n", "harness alone"},
+        {"harness", "target_link_libraries(test_harness PUBLIC trov_platform)\n", "knows no program"},
+        {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_startup)\n", "platform alone"},
+        {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_test_support)\n", "harness alone"},
+        {"support", "target_link_libraries(trov_test_support PUBLIC plix_formatter)\n", "no other program"},
+    };
+    ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
+        std::string before = ReadIn(tests_, fault.Where);
+        AddIn(tests_, fault.Where, fault.Text);
+        std::vector<std::string> found = TestLinkViolations(ReadBuildWithTests(root_, tests_));
+        WriteTests(fault.Where, before);
+        return found;
+    });
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/key_codes.h"
+#include "program_run.h"
 #include "session.h"
 #include "variable_set.h"
 
@@ -13,14 +14,9 @@ void WithCompanions(Session& s) { s.Shell.Settings.PathPrefix = COMPANION_DIR; }
 
 // What Info-ZIP's unzip prints of an archive: its entry names, or its contents.
 std::string UnzipSays(const std::string& option, const std::string& archive) {
-    std::string command = "/usr/bin/unzip " + option + " '" + archive + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return "popen failed";
-    std::string text;
-    char buffer[512];
-    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-    ::pclose(pipe);
-    return text;
+    ProgramOptions options = WithTestsEnvironment();
+    options.Output = ProgramOptions::Streams::Joined;
+    return RunProgram({"/usr/bin/unzip", option, archive}, options).Out;
 }
 
 std::vector<int> Downs(int count) { return std::vector<int>(static_cast<std::size_t>(count), Key::Down); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "program_run.h"
 #include "tmux_session.h"
 
 #ifdef TROV_PATH
@@ -154,8 +155,8 @@ const char* const DirectTypes =
 TEST_F(ColoursInTmux, DirectColourTerminalsGetThePcPalette) {
     scratch.Write("direct.src", DirectTypes);
     std::string terminfo = scratch.Path("terminfo");
-    std::string tic = "tic -x -o '" + terminfo + "' '" + scratch.Path("direct.src") + "' 2>/dev/null";
-    ASSERT_EQ(std::system(tic.c_str()), 0) << "tic could not compile the test's terminal types";
+    ASSERT_EQ(RunProgram({"tic", "-x", "-o", terminfo, scratch.Path("direct.src")}, WithTestsEnvironment()).Status, 0)
+        << "tic could not compile the test's terminal types";
     for (const char* type : {"trov-direct", "trov-direct-colons"}) {
         SCOPED_TRACE(type);
         StartRecorded({}, {"TERMINFO=" + terminfo, std::string("TERM=") + type});

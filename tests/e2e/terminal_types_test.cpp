@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "program_run.h"
 #include "tmux_session.h"
 
 #ifdef TROV_PATH
@@ -38,8 +39,8 @@ struct TerminalTypeInTmux : ::testing::Test {
     std::string CompiledLackingTypes() {
         scratch.Write("lacking.src", LackingTypes);
         std::string dir = scratch.Path("terminfo");
-        std::string tic = "tic -x -o '" + dir + "' '" + scratch.Path("lacking.src") + "' 2>/dev/null";
-        return std::system(tic.c_str()) == 0 ? dir : std::string();
+        ProgramResult tic = RunProgram({"tic", "-x", "-o", dir, scratch.Path("lacking.src")}, WithTestsEnvironment());
+        return tic.Status == 0 ? dir : std::string();
     }
 };
 

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <unistd.h>
 #include <vector>
 
 #include "drive.h"
+#include "program_run.h"
 #include "tmux_session.h"
 
 #ifdef TROV_PATH
@@ -22,57 +20,17 @@ struct Finished {
     std::string Err;
 };
 
-void ReadBoth(int out, int err, Finished& run) {
-    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-    char buffer[4096];
-    for (int open = 2; open > 0;) {
-        if (poll(fds, 2, 10000) <= 0) return;
-        for (pollfd& fd : fds) {
-            if (fd.fd < 0 || fd.revents == 0) continue;
-            ssize_t n = read(fd.fd, buffer, sizeof buffer);
-            if (n > 0) {
-                (fd.fd == out ? run.Out : run.Err).append(buffer, static_cast<std::size_t>(n));
-            } else {
-                fd.fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
 // The built trov with no terminal at all and an empty environment, as a
 // script or a package check would run it; in `dir` and with `env` when given.
 Finished RunTrov(const std::vector<std::string>& args, const std::string& dir = "",
                  std::vector<std::string> env = {}) {
     std::vector<std::string> argv = {TROV_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    std::vector<char*> environment;
-    for (std::string& entry : env) environment.push_back(entry.data());
-    environment.push_back(nullptr);
-    int out[2], err[2];
-    Finished run;
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    if (failed == 0) ReadBoth(out[0], err[0], run);
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    if (failed == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.Status = WEXITSTATUS(status);
-    return run;
+    ProgramOptions options;
+    options.Dir = dir;
+    options.Environment = std::move(env);
+    ProgramResult run = RunProgram(argv, options);
+    return {run.Signal == 0 && !run.TimedOut ? run.Status : -1, run.Out, run.Err};
 }
 
 TEST(ToolOptions, HelpAndVersionNeedNoTerminal) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
 
 #include "plix_harness.h"
@@ -69,16 +68,13 @@ TEST(PlixPrintMode, SpoolerThatRefusesTheJobIsOneLine) {
     EXPECT_EQ(run.Err.substr(run.Err.size() - 2), "\n\n");
 }
 
-std::string CommandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[256];
-        while (fgets(chunk, sizeof chunk, pipe) != nullptr) {
-            out += chunk;
-        }
-        pclose(pipe);
-    }
-    return out;
+// What lpstat says, on either stream.
+std::string LpstatSays(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"lpstat"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProgramOptions options = WithTestsEnvironment();
+    options.Output = ProgramOptions::Streams::Joined;
+    return RunProgram(argv, options).Out;
 }
 
 constexpr const char* Queue = "plix-capture";
@@ -107,8 +103,8 @@ std::string CapturedJob(const std::string& title) {
 }
 
 TEST(PlixPrintMode, ThroughCupsTheBytesArriveUnchanged) {
-    const bool running = CommandOutput("lpstat -r 2>&1").find("scheduler is running") != std::string::npos;
-    const bool queued = running && CommandOutput(std::string("lpstat -v ") + Queue + " 2>&1").find(CaptureDir) !=
+    const bool running = LpstatSays({"-r"}).find("scheduler is running") != std::string::npos;
+    const bool queued = running && LpstatSays({"-v", Queue}).find(CaptureDir) !=
                                        std::string::npos;
     if (!queued) {
         const std::string why = running ? std::string("queue ") + Queue + " is missing"

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "plix_harness.h"
@@ -15,28 +18,18 @@ class LivePlix {
 public:
     // With `inputEnds`, its standard input ends after the answers.
     LivePlix(const TempDir& dir, const std::vector<std::string>& args, const std::string& answers,
-             bool inputEnds = false) {
-        child_ = SpawnPlix(dir.Path(), args, {"PATH=/usr/bin:/bin"}, answers, input_, output_, errors_);
-        fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) | O_NONBLOCK);
-        if (inputEnds) {
-            close(input_);
-            input_ = -1;
-        }
+             bool inputEnds = false)
+        : program_(PlixCommand(args), Options(dir, answers, inputEnds)) {
+        fcntl(program_.ErrorPipe(), F_SETFL, fcntl(program_.ErrorPipe(), F_GETFL) | O_NONBLOCK);
     }
-    ~LivePlix() {
-        close(input_);
-        close(output_);
-        close(errors_);
-    }
-    LivePlix(const LivePlix&) = delete;
-    LivePlix& operator=(const LivePlix&) = delete;
 
-    bool Started() const { return child_ > 0; }
-    void Signal(int number) const { kill(child_, number); }
+    bool Started() const { return program_.Started(); }
+    void Signal(int number) const { kill(program_.Pid(), number); }
     // What it said on standard error so far.
     const std::string& Said() {
         char chunk[4096];
-        for (ssize_t got = read(errors_, chunk, sizeof chunk); got > 0; got = read(errors_, chunk, sizeof chunk)) {
+        const int errors = program_.ErrorPipe();
+        for (ssize_t got = read(errors, chunk, sizeof chunk); got > 0; got = read(errors, chunk, sizeof chunk)) {
             said_.append(chunk, static_cast<size_t>(got));
         }
         return said_;
@@ -51,13 +44,20 @@ public:
         }
         return true;
     }
-    int Status() { return WaitForExit(child_); }
+    int Status() {
+        const ProgramResult run = program_.Finish();
+        said_ += run.Err;
+        return ExitStatus(run);
+    }
 
 private:
-    pid_t child_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    int errors_ = -1;
+    static ProgramOptions Options(const TempDir& dir, const std::string& answers, bool inputEnds) {
+        ProgramOptions options = PlixOptions(dir.Path(), {"PATH=/usr/bin:/bin"}, answers);
+        options.InputStaysOpen = !inputEnds;
+        return options;
+    }
+
+    StartedProgram program_;
     std::string said_;
 };
 

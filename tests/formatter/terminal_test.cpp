@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
-#include <termios.h>
 
 #include "plix_harness.h"
+#include "tmux_session.h"
 
 namespace plix_test {
 namespace {
@@ -20,79 +20,16 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-class Tmux {
-public:
-    Tmux() : socket_("plix-test-" + std::to_string(getpid())) {}
-    ~Tmux() { Run("kill-server 2>/dev/null"); }
-    Tmux(const Tmux&) = delete;
-    Tmux& operator=(const Tmux&) = delete;
-
-    static bool Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-
-    // Runs plix with `args` in `dir`, then reports how it ended and stays open.
-    // Ctrl-C reaches the whole foreground group; the trap keeps the shell that
-    // reports alive, and plix starts with the signal's usual effect.
-    bool Start(const TempDir& dir, const std::string& args) {
-        const std::string command = "trap : INT; cd " + Quote(dir.Path().string()) + " && env -i PATH=/usr/bin:/bin " +
-                                    Quote(BinaryPath()) + " " + args + "; echo plix-ended-$?; sleep 60";
-        return Run("new-session -d -x 100 -y 30 " + Quote(command)) == 0;
-    }
-    void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-    std::string Screen() { return Output("capture-pane -p -t 0"); }
-    // Keys typed before plix takes the terminal raw are echoed by the terminal
-    // itself; waits until the pane's terminal has echo off.
-    bool WaitForRawKeyboard() {
-        std::string tty = Output("display-message -p -t 0 '#{pane_tty}'");
-        tty.erase(tty.find_last_not_of('\n') + 1);
-        const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) {
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        bool raw = false;
-        while (!raw && std::chrono::steady_clock::now() < deadline) {
-            termios modes{};
-            raw = tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ECHO) == 0;
-            if (!raw) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        close(fd);
-        return raw;
-    }
-    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (Screen().find(text) != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        return false;
-    }
-
-private:
-    std::string Output(const std::string& command) {
-        std::string out;
-        if (FILE* pipe = popen(("tmux -L " + socket_ + " " + command).c_str(), "r")) {
-            char chunk[512];
-            while (fgets(chunk, sizeof chunk, pipe) != nullptr) {
-                out += chunk;
-            }
-            pclose(pipe);
-        }
-        return out;
-    }
-    int Run(const std::string& command) {
-        return std::system(("tmux -L " + socket_ + " -f /dev/null " + command + " >/dev/null").c_str());
-    }
-    std::string socket_;
-};
-
-#define REQUIRE_TMUX()                                  \
-    if (!Tmux::Available()) {                           \
-        GTEST_SKIP() << "tmux is not installed";        \
-    }
+// plix with `args` in `dir` in a pane of 30 rows of 100 columns; the shell
+// that started it then says how it ended. Ctrl-C reaches the whole foreground
+// group; the trap keeps the shell that reports alive, and plix starts with the
+// signal's usual effect.
+std::unique_ptr<TmuxSession> StartInTmux(const TempDir& dir, const std::string& args) {
+    const std::string command = "trap : INT; env -i PATH=/usr/bin:/bin " + Quote(BinaryPath()) + " " + args +
+                                "; echo plix-ended-$?";
+    return std::make_unique<TmuxSession>(std::vector<std::string>{"/bin/sh", "-c", command},
+                                         TmuxOptions{30, 100, {}, dir.Root()});
+}
 
 // Esc and Ctrl-C stop alike: the pages made so far reach the target, which
 // ends at a line end, and the status says the run was stopped.
@@ -107,20 +44,20 @@ TEST(PlixTerminal, EscOrCtrlCDuringFormattingStopsAndKeepsWhatWasWritten) {
         // before the key arrives.
         std::filesystem::remove(dir.Path() / "out.fifo");
         ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
-        Tmux tmux;
-        ASSERT_TRUE(tmux.Start(dir, "big.txt out.fifo /Z"));
-        ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
-        ASSERT_TRUE(tmux.WaitForRawKeyboard());
+        auto tmux = StartInTmux(dir, "big.txt out.fifo /Z");
+        ASSERT_TRUE(tmux->Started());
+        ASSERT_TRUE(tmux->WaitFor("File exists, overwrite?"));
+        ASSERT_TRUE(tmux->WaitForEchoOff());
         // plix does not wait for a reader to come; the reader is there before the answer.
         const int fifo = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(fifo, 0);
-        tmux.Keys("y");
+        tmux->SendKey("y");
         // After the key, plix may write one block per look at the screen until it says it stopped.
         const std::string got = ReadFifo(
-            fifo, 512 * 1024, [&] { tmux.Keys(key); },
-            [&] { return tmux.Screen().find("Aborting at users request") != std::string::npos; });
-        ASSERT_TRUE(tmux.WaitFor("plix-ended-")) << key << "\n" << tmux.Screen();
-        const std::string screen = tmux.Screen();
+            fifo, 512 * 1024, [&] { tmux->SendKey(key); },
+            [&] { return tmux->Text().find("Aborting at users request") != std::string::npos; });
+        ASSERT_TRUE(tmux->WaitFor("plix-ended-")) << key << "\n" << tmux->Text();
+        const std::string screen = tmux->Text();
         EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-130"), std::string::npos) << key << "\n"
                                                                                                       << screen;
         ASSERT_GE(got.size(), 512u * 1024u) << key;
@@ -135,19 +72,19 @@ TEST(PlixTerminal, OverwriteQuestionTakesSingleKeysWithoutEcho) {
     TempDir dir;
     dir.Write("a.txt", "new\n");
     dir.Write("b.txt", "old");
-    Tmux tmux;
-    ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z"));
-    ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
-    ASSERT_TRUE(tmux.WaitForRawKeyboard());
+    auto tmux = StartInTmux(dir, "a.txt b.txt /Z");
+    ASSERT_TRUE(tmux->Started());
+    ASSERT_TRUE(tmux->WaitFor("File exists, overwrite?"));
+    ASSERT_TRUE(tmux->WaitForEchoOff());
     // A cursor key starts with Esc but is not Esc; other keys are ignored.
-    tmux.Keys("Up");
-    tmux.Keys("q");
-    tmux.Keys("F5");
-    EXPECT_FALSE(tmux.WaitFor("plix-ended", std::chrono::milliseconds(400)));
-    EXPECT_EQ(tmux.Screen().find('q'), std::string::npos) << tmux.Screen();
+    tmux->SendKey("Up");
+    tmux->SendKey("q");
+    tmux->SendKey("F5");
+    EXPECT_FALSE(tmux->WaitFor("plix-ended", std::chrono::milliseconds(400)));
+    EXPECT_EQ(tmux->Text().find('q'), std::string::npos) << tmux->Text();
     EXPECT_EQ(dir.Read("b.txt"), "old");
-    tmux.Keys("y");
-    ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
+    tmux->SendKey("y");
+    ASSERT_TRUE(tmux->WaitFor("plix-ended-0"));
     EXPECT_EQ(dir.Read("b.txt").substr(0, 15), " \r\n       new\r\n");
 }
 
@@ -166,13 +103,13 @@ TEST(PlixTerminal, EscAnswersNoCtrlCStopsAndBothLeaveTheTarget) {
         TempDir dir;
         dir.Write("a.txt", "new\n");
         dir.Write("b.txt", "old");
-        Tmux tmux;
-        ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /Z 2>/dev/null"));
-        ASSERT_TRUE(tmux.WaitFor("File exists, overwrite?"));
-        ASSERT_TRUE(tmux.WaitForRawKeyboard());
-        tmux.Keys(c.key);
-        ASSERT_TRUE(tmux.WaitFor("plix-ended-")) << c.key;
-        EXPECT_NE(tmux.Screen().find(c.ending), std::string::npos) << c.key << "\n" << tmux.Screen();
+        auto tmux = StartInTmux(dir, "a.txt b.txt /Z 2>/dev/null");
+        ASSERT_TRUE(tmux->Started());
+        ASSERT_TRUE(tmux->WaitFor("File exists, overwrite?"));
+        ASSERT_TRUE(tmux->WaitForEchoOff());
+        tmux->SendKey(c.key);
+        ASSERT_TRUE(tmux->WaitFor("plix-ended-")) << c.key;
+        EXPECT_NE(tmux->Text().find(c.ending), std::string::npos) << c.key << "\n" << tmux->Text();
         EXPECT_EQ(dir.Read("b.txt"), "old") << c.key;
     }
 }
@@ -181,12 +118,12 @@ TEST(PlixTerminal, MarginPromptEchoesTheTypedLine) {
     REQUIRE_TMUX();
     TempDir dir;
     dir.Write("a.txt", "x\n");
-    Tmux tmux;
-    ASSERT_TRUE(tmux.Start(dir, "a.txt b.txt /R /Z"));
-    ASSERT_TRUE(tmux.WaitFor("Enter right margin:"));  // the pane drops trailing blanks
-    tmux.Keys("1 2 Enter");
-    ASSERT_TRUE(tmux.WaitFor("plix-ended-0"));
-    EXPECT_NE(tmux.Screen().find("Enter right margin: 12\n"), std::string::npos) << tmux.Screen();
+    auto tmux = StartInTmux(dir, "a.txt b.txt /R /Z");
+    ASSERT_TRUE(tmux->Started());
+    ASSERT_TRUE(tmux->WaitFor("Enter right margin:"));  // the pane drops trailing blanks
+    tmux->SendKeys({"1", "2", "Enter"});
+    ASSERT_TRUE(tmux->WaitFor("plix-ended-0"));
+    EXPECT_NE(tmux->Text().find("Enter right margin: 12\n"), std::string::npos) << tmux->Text();
     EXPECT_EQ(dir.Read("b.txt").substr(0, 17), " \r\n" + std::string(11, ' ') + "x\r\n");
 }
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../support/drive.h"
-#include "../support/state_home.h"
+#include "drive.h"
+#include "state_home.h"
 #include "temp_tree.h"
 #include "platform/content_hash.h"
 #include "platform/file_identity.h"

@@ -1,29 +1,18 @@
 #include "state_home.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 
 #include "platform/state_directory.h"
+#include "temp_dir.h"
 
 namespace {
 class ProcessStateHome {
 public:
-    ProcessStateHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trov-state-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary state home");
-        base_ = pattern;
-        ::setenv("XDG_STATE_HOME", base_.c_str(), 1);
-        trov_ = base_ + "/trov";
-    }
-    ~ProcessStateHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
-    }
+    ProcessStateHome() : trov_(base_.Path("trov")) { ::setenv("XDG_STATE_HOME", base_.Root().c_str(), 1); }
     const std::string& Trov() const { return trov_; }
 
 private:
-    std::string base_;
+    TempDir base_{"trov-state"};
     std::string trov_;
 };
 }  // namespace

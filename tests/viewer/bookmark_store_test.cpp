@@ -7,9 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../support/drive.h"
-#include "../support/state_home.h"
-#include "../support/test_mount.h"
+#include "drive.h"
+#include "state_home.h"
+#include "test_mount.h"
 #include "platform/file_identity.h"
 #include "viewer/bookmark_list.h"
 #include "viewer/bookmark_store.h"

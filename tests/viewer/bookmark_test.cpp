@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../support/drive.h"
+#include "drive.h"
 #include "viewer/bookmark.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/drive.h"
+#include "drive.h"
 #include "platform/open_file.h"
 #include "viewer/line_feed_slices.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "../support/drive.h"
+#include "drive.h"
 #include "viewer/byte_scan.h"
 #include "viewer/scan_file.h"
 

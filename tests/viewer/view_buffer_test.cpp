@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "../support/drive.h"
+#include "drive.h"
 #include "viewer/view_buffer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "../support/drive.h"
+#include "drive.h"
 #include "platform/key_codes.h"
 #include "platform/screen.h"
 #include "platform/scripted_keyboard.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/drive.h"
-#include "../support/state_home.h"
+#include "drive.h"
+#include "state_home.h"
 #include "platform/file_system.h"
 #include "platform/key_codes.h"
 #include "platform/screen.h"

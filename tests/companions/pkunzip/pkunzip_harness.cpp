@@ -1,10 +1,6 @@
 #include "pkunzip_harness.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "program_run.h"
 
 namespace pkunzip_test {
 
@@ -77,45 +75,26 @@ std::vector<std::string> TempDir::Listing(const std::string& relative) const {
 
 namespace {
 
-[[noreturn]] void StartChild(const std::vector<std::string>& argv, const RunOptions& options) {
-    if (!options.Dir.empty() && ::chdir(options.Dir.c_str()) != 0) ::_exit(126);
-    if (options.FileSizeLimit >= 0) {
-        struct rlimit limit {};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.FileSizeLimit);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    for (const std::string& setting : options.Environment) ::putenv(const_cast<char*>(setting.c_str()));
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
+// The harness's options for these: the test's environment with the run's
+// variables set over it.
+ProgramOptions Options(const RunOptions& options) {
+    ProgramOptions program;
+    program.Dir = options.Dir;
+    program.FileSizeLimit = options.FileSizeLimit;
+    program.InheritEnvironment = true;
+    program.Environment = options.Environment;
+    return program;
 }
 
-int StatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+RunResult Result(const ProgramResult& run) {
+    if (run.TimedOut) ADD_FAILURE() << "the program wrote nothing for a minute";
+    return {run.Status, run.Out, run.Err};
+}
 
-// Reads both pipes to their ends; neither may fill up while the other waits.
-void Drain(int outFd, int errFd, RunResult& result) {
-    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&result.Out, &result.Err};
-    int open = 2;
-    while (open > 0) {
-        if (::poll(fds, 2, 60000) <= 0) {
-            ADD_FAILURE() << "the program wrote nothing for a minute";
-            return;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[65536];
-            ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(got));
-            } else {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
+std::vector<std::string> PkunzipCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {PKUNZIP_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
 }
 
 }  // namespace
@@ -127,50 +106,19 @@ RunOptions In(const std::string& dir) {
 }
 
 RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options) {
-    int in[2], out[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {};
-    }
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        StartChild(argv, options);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    if (!options.Input.empty() && ::write(in[1], options.Input.data(), options.Input.size()) < 0)
-        ADD_FAILURE() << "writing the input";
-    ::close(in[1]);
-    RunResult result;
-    Drain(out[0], err[0], result);
-    ::close(out[0]);
-    ::close(err[0]);
-    int raw = 0;
-    ::waitpid(child, &raw, 0);
-    result.Status = StatusOf(raw);
-    return result;
+    ProgramOptions program = Options(options);
+    program.Input = options.Input;
+    return Result(::RunProgram(argv, program));
 }
 
 RunResult Pkunzip(const std::vector<std::string>& args, const RunOptions& options) {
-    std::vector<std::string> argv = {PKUNZIP_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv, options);
+    return RunProgram(PkunzipCommand(args), options);
 }
 
 pid_t StartPkunzip(const std::vector<std::string>& args, const std::string& dir) {
-    std::vector<std::string> argv = {PKUNZIP_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid_t child = ::fork();
-    if (child == 0) {
-        int nowhere = ::open("/dev/null", O_RDWR);
-        for (int fd = 0; fd < 3; ++fd) ::dup2(nowhere, fd);
-        StartChild(argv, In(dir));
-    }
-    return child;
+    ProgramOptions program = Options(In(dir));
+    program.Output = ProgramOptions::Streams::Discarded;
+    return StartedProgram(PkunzipCommand(args), program).Release();
 }
 
 void Shell(const std::string& dir, const std::string& command) {
@@ -179,29 +127,10 @@ void Shell(const std::string& dir, const std::string& command) {
 }
 
 RunResult PkunzipAtTerminal(const std::vector<std::string>& args, const std::string& dir, const std::string& typed) {
-    std::vector<std::string> argv = {PKUNZIP_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int master = -1;
-    pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) StartChild(argv, In(dir));
-    RunResult result;
-    if (child < 0) {
-        ADD_FAILURE() << "forkpty: " << std::strerror(errno);
-        return result;
-    }
-    if (::write(master, typed.data(), typed.size()) < 0) ADD_FAILURE() << "typing";
-    struct pollfd fd = {master, POLLIN, 0};
-    while (::poll(&fd, 1, 60000) > 0) {
-        char buffer[4096];
-        ssize_t got = ::read(master, buffer, sizeof buffer);
-        if (got <= 0) break;  // EIO: the program has closed the terminal
-        result.Out.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(master);
-    int raw = 0;
-    ::waitpid(child, &raw, 0);
-    result.Status = StatusOf(raw);
-    return result;
+    ProgramOptions program = Options(In(dir));
+    program.OnTerminal = true;
+    program.Input = typed;
+    return Result(::RunProgram(PkunzipCommand(args), program));
 }
 
 std::vector<std::string> Lines(const std::string& text) {

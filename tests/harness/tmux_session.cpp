@@ -1,78 +1,32 @@
 #include "tmux_session.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <iterator>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
+#include "program_run.h"
 
 namespace {
 constexpr std::chrono::milliseconds PollStep{20};
 // No tmux command takes long; one that does is stopped so no test can hang.
 constexpr std::chrono::seconds CommandLimit{20};
 
-// The client's environment without TMUX, so a test run inside tmux still
-// talks only to its own server.
-std::vector<char*> ClientEnvironment() {
-    std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "TMUX=", 5) != 0) env.push_back(*e);
-    env.push_back(nullptr);
-    return env;
-}
-
-// Collects a pipe's bytes until it closes; false when that takes too long.
-bool ReadUntilEnd(int fd, std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + CommandLimit;
-    char buffer[4096];
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd ready{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0) return false;
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-// Runs a program without a shell; its standard output is collected when asked.
+// Runs a tmux client; its standard output is collected when asked. The
+// client's environment is the test's without TMUX, so a test run inside
+// tmux still talks only to its own server.
 bool Run(const std::vector<std::string>& argv, std::string* output) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> env = ClientEnvironment();
-    pid_t pid = 0;
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    if (!failed && !ReadUntilEnd(out[0], text)) kill(pid, SIGKILL);
-    close(out[0]);
-    int status = 0;
-    if (failed || waitpid(pid, &status, 0) != pid) return false;
-    if (output != nullptr) *output = std::move(text);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ProgramOptions options = WithTestsEnvironment();
+    options.Unset = {"TMUX"};
+    options.QuietLimit = CommandLimit;
+    ProgramResult run = RunProgram(argv, options);
+    if (output != nullptr) *output = std::move(run.Out);
+    return !run.TimedOut && run.Status == 0;
 }
 
 // tmux-256color where this machine knows it, else the older name tmux also serves.
@@ -84,7 +38,7 @@ std::string PaneTerminal() {
 
 std::string UniqueName() {
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return "trov-e2e-" + std::to_string(getpid()) + "-" + std::to_string(now);
+    return "tmux-test-" + std::to_string(getpid()) + "-" + std::to_string(now);
 }
 
 std::string MakeTemporaryDirectory(const char* name) {
@@ -105,8 +59,8 @@ std::vector<std::string> KeptOpen(const std::vector<std::string>& command,
 }  // namespace
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOptions& options)
-    : socket_(UniqueName()), home_(MakeTemporaryDirectory("trov-home-XXXXXX")),
-      state_(MakeTemporaryDirectory("trov-tmux-XXXXXX")) {
+    : socket_(UniqueName()), home_(MakeTemporaryDirectory("tmux-home-XXXXXX")),
+      state_(MakeTemporaryDirectory("tmux-state-XXXXXX")) {
     std::string term = PaneTerminal();
     std::string dir = options.WorkDir.empty() ? std::filesystem::current_path().string()
                                               : options.WorkDir;
@@ -234,6 +188,19 @@ int TmuxSession::WaitForExit(Duration timeout) const {
         status.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return std::atoi(status.c_str());
+}
+
+bool TmuxSession::WaitForEchoOff(Duration timeout) const {
+    const int fd = open(Format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool raw = false;
+    for (termios modes{}; !raw && std::chrono::steady_clock::now() < deadline;) {
+        raw = tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ECHO) == 0;
+        if (!raw) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(fd);
+    return raw;
 }
 
 bool TmuxSession::Resize(int rows, int columns) {

@@ -4,30 +4,26 @@
 // The whole content of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// A temporary directory that a test maps as one drive letter; removed at the end.
-class Drive {
+// A fresh directory under the system's temporary one, removed with all it
+// holds when the value goes, read-only parts included.
+class TempDir {
 public:
-    explicit Drive(std::string letter = "C");
-    ~Drive();
-    Drive(const Drive&) = delete;
-    Drive& operator=(const Drive&) = delete;
+    // The directory's name starts with `prefix`, so a leftover tells whose it is.
+    explicit TempDir(const std::string& prefix = "test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& Letter() const { return letter_; }
     const std::string& Root() const { return root_; }
-    // Host path of a file below the root ("a/b.txt").
+    // Host path of a file below the root ("a/b.txt"); the root for "".
     std::string Path(const std::string& relative) const;
     // Writes a file, making the directories on its way.
     void Write(const std::string& relative, const std::string& content) const;
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
     void MakeDir(const std::string& relative) const;
-    // Sets the time of last change, local time "YYYY-MM-DD hh:mm:ss".
-    void Touch(const std::string& relative, const std::string& localTime) const;
     void SetMode(const std::string& relative, unsigned mode) const;
-    // An executable /bin/sh script with the given body.
-    void WriteScript(const std::string& relative, const std::string& body) const;
 
 private:
-    std::string letter_;
     std::string root_;
 };

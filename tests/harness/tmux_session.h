@@ -70,6 +70,9 @@ public:
     // Waits for the program to end; its exit status, or 128 + signal, or -1
     // when it is still running.
     int WaitForExit(Duration timeout = DefaultWait) const;
+    // Keys typed before the program takes the terminal raw are echoed by the
+    // terminal itself; waits until the pane's terminal has echo off.
+    bool WaitForEchoOff(Duration timeout = DefaultWait) const;
     bool Resize(int rows, int columns);
 
 private:
