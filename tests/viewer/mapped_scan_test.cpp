@@ -3,7 +3,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "../support/drive.h"
+#include "drive.h"
 #include "platform/mapped_file.h"
 #include "platform/open_file.h"
 #include "viewer/line_feed_slices.h"
