@@ -8,17 +8,13 @@ constexpr int FiftyLineRows = 50;
 // The smallest terminal the screens are laid out for.
 constexpr int LeastRows = 24;
 constexpr int LeastColumns = 80;
-// The file list's rows, from row 2 below the header row.
-constexpr int ListRows = 23;
+// The file list's rows in the fifty-line layout, from row 2.
 constexpr int FiftyLineListRows = 47;
-// The file list takes the columns from 1 to ListColumns; the help panel
-// stands right beside it.
+// At 80 columns the file list takes the columns from 1 to ListColumns; the
+// help panel stands right beside it, the tree window from TreeColumn.
 constexpr int ListColumns = 46;
 constexpr int PanelColumn = ListColumns + 1;
-// The tree window's first column.
 constexpr int TreeColumn = 46;
-// The blanks that clear the header row from column 2.
-constexpr int HeaderBlanks = 78;
 }  // namespace Layout
 
 // The layout of one screen size: the StatusLine is the last row, the lists
