@@ -50,12 +50,16 @@ TEST(ScreenSize, TheLayoutFollowsTheTerminal) {
         ASSERT_EQ(list.Glyphs.size(), static_cast<std::size_t>(c.rows)) << size;
         EXPECT_TRUE(list.Row(c.rows).starts_with(" 71 file(s), 497 bytes")) << size;
         EXPECT_EQ(list.Row(1 + c.listRows).substr(0, 5), EntryNamed(c.listRows)) << size;
-        if (c.listRows + 2 < c.rows) EXPECT_EQ(list.Row(c.listRows + 2), Blank(c.columns)) << size;
+        if (c.listRows + 2 < c.rows) {
+            EXPECT_EQ(list.Row(c.listRows + 2), Blank(c.columns)) << size;
+        }
         // The name column takes the extra width: the size column moves right,
         // and a long name shows more of itself.
         EXPECT_EQ(list.Row(2).substr(static_cast<std::size_t>(c.sizeColumn - 1), 8), "7       ") << size;
         EXPECT_EQ(list.Row(2).substr(static_cast<std::size_t>(c.sizeColumn - 4), 3), "   ") << size;
-        if (c.columns >= 200) EXPECT_EQ(list.Row(2).substr(1, LongName.size()), LongName) << size;
+        if (c.columns >= 200) {
+            EXPECT_EQ(list.Row(2).substr(1, LongName.size()), LongName) << size;
+        }
         // At 24 rows the panel's title gives way for its last row.
         int editRow = c.rows < 25 ? 2 : 3;
         EXPECT_EQ(list.Row(editRow).substr(static_cast<std::size_t>(c.panelColumn - 1), 17),
