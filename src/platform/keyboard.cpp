@@ -32,7 +32,8 @@ int Keyboard::Take(Timeout timeout) {
             if (typed || timeout != Forever) return 0;
             continue;
         }
-        if (roomy_ || code == 0) return code;
+        // Input that has ended (a hung up terminal) ends the program as Esc.
+        if (roomy_ || code == 0 || InputEnded()) return code;
         held_.push_back(Received(code));
     }
 }

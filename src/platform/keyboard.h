@@ -49,6 +49,8 @@ protected:
     virtual std::string TakePasted() { return {}; }
     // Drops what the device holds already typed.
     virtual void DropTyped() {}
+    // True once the device can deliver nothing more.
+    virtual bool InputEnded() const { return false; }
 
 private:
     KeyInput Received(int code);

@@ -29,6 +29,7 @@ protected:
     int Arrive(Timeout timeout) override;
     std::string TakePasted() override { return decoder_.TakePaste(); }
     void DropTyped() override;
+    bool InputEnded() const override { return ended_; }
 
 private:
     using Clock = std::chrono::steady_clock;
