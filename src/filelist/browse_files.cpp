@@ -4,26 +4,33 @@
 
 #include "filelist/entry_format.h"
 #include "platform/key_codes.h"
-#include "screen/layout.h"
 #include "screen/pick_list.h"
 #include "screen/screen_writer.h"
 
 namespace {
 constexpr std::uint8_t BarColour = 0x70;
+
+PickLayout FileListLayout(const Trov& app) {
+    return {app.Con.NormalColour, BarColour, app.Con.Geometry().ListRows(), 1, 0, 2, 1};
+}
+
+// Rows are made as they are drawn, so only the page on the screen is
+// formatted; PickList is done with one row before it asks for the next. The
+// name column is as wide as the screen allows at that moment.
+std::function<std::string_view(int)> RowMaker(Trov& app, std::string& row) {
+    return [&app, &row](int i) -> std::string_view {
+        row = EntryRow(app.List.FileList[i - 1], static_cast<std::size_t>(app.Con.Geometry().NameWidth()));
+        return row;
+    };
+}
 }  // namespace
 
 void BrowseFiles(Trov& app) {
     HideCursor(app.Con);
     app.List.CursorIndex = std::clamp(app.List.CursorIndex, 1, std::max(app.List.FileCount(), 1));
-    int rows = app.Con.FiftyLineMode ? Layout::FiftyLineListRows : Layout::ListRows;
-    PickLayout layout{app.Con.NormalColour, BarColour, rows, 1, 0, 2, 1};
-    // Rows are made as they are drawn, so only the page on the screen is
-    // formatted; PickList is done with one row before it asks for the next.
     std::string row;
-    auto item = [&app, &row](int i) -> std::string_view {
-        row = EntryRow(app.List.FileList[i - 1]);
-        return row;
-    };
+    std::function<std::string_view(int)> item = RowMaker(app, row);
+    std::function<PickLayout()> layout = [&app] { return FileListLayout(app); };
     for (;;) {
         PickResult pick = PickList(app.Con, item, app.List.FileCount(), app.List.CursorIndex, layout);
         FileEntry& entry = app.List.FileList[pick.Index - 1];
@@ -38,6 +45,16 @@ void BrowseFiles(Trov& app) {
         entry.Tagged = !entry.Tagged;
         app.List.CursorIndex = std::min(pick.Index + 1, app.List.FileCount());
     }
+}
+
+void DrawFilePage(Trov& app) {
+    if (app.List.FileList.empty()) {
+        if (app.List.NoFiles) VPRINT(app.Con, "no files", 2, 2, app.Con.NormalColour);
+        return;
+    }
+    std::string row;
+    int highlight = std::clamp(app.List.CursorIndex, 1, app.List.FileCount());
+    DrawPickPage(app.Con, RowMaker(app, row), app.List.FileCount(), highlight, FileListLayout(app));
 }
 
 void TagAll(Trov& app) {

@@ -46,15 +46,18 @@ void PutAttributeLetters(char* at, std::uint8_t attributes) {
 
 // Written in place into one buffer: a listing formats every file of the
 // directory, and building the columns as strings cost as much as the lookups.
-std::string FormatEntry(const std::string& displayName, const FileDetails& d) {
-    std::array<char, EntryWidth> text;
-    text.fill(' ');
-    std::size_t nameLength = std::min(displayName.size(), NameWidth);
-    for (std::size_t i = 0; i < nameLength; ++i) text[NameAt + i] = AsciiLower(displayName[i]);
+// A wider name column moves the other columns right by as much.
+std::string FormatEntry(const std::string& displayName, const FileDetails& d, std::size_t nameWidth) {
+    nameWidth = std::max(nameWidth, NameWidth);
+    std::size_t extra = nameWidth - NameWidth;
+    std::string row(EntryWidth + extra, ' ');
+    char* text = row.data() + extra;  // the columns after the name, as at 12
+    std::size_t nameLength = std::min(displayName.size(), nameWidth);
+    for (std::size_t i = 0; i < nameLength; ++i) row[NameAt + i] = AsciiLower(displayName[i]);
     std::array<char, 24> digits;
     char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), d.Size).ptr;
     std::size_t sizeLength = std::min<std::size_t>(digitsEnd - digits.data(), SizeDigits);
-    std::copy_n(digits.data(), sizeLength, text.data() + SizeAt);
+    std::copy_n(digits.data(), sizeLength, text + SizeAt);
     PutTwoDigits(&text[TimeAt], d.Hour);
     text[TimeAt + 2] = ':';
     PutTwoDigits(&text[TimeAt + 3], d.Minute);
@@ -64,11 +67,11 @@ std::string FormatEntry(const std::string& displayName, const FileDetails& d) {
     text[DateAt + 5] = '-';
     PutTwoDigits(&text[DateAt + 6], d.Year);
     PutAttributeLetters(&text[AttributesAt], d.Attributes);
-    return std::string(text.data(), text.size());
+    return row;
 }
 
-std::string EntryRow(const FileEntry& entry) {
-    std::string row = FormatEntry(DisplayName(entry.RealName), entry.Details);
+std::string EntryRow(const FileEntry& entry, std::size_t nameWidth) {
+    std::string row = FormatEntry(DisplayName(entry.RealName, nameWidth), entry.Details, nameWidth);
     if (entry.Tagged) row[0] = TagMark;
     return row;
 }

@@ -54,14 +54,15 @@ void NoteCurrentDirectory(Trov& app) {
     app.List.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
     app.List.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.List.CurrentDir));
     FollowInTree(app);
-    VPRINT(app.Con, std::string(Layout::ScreenColumns, ' '), 1, 1, app.Con.NormalColour);
+    VPRINT(app.Con, std::string(static_cast<std::size_t>(app.Con.ScreenColumns()), ' '), 1, 1,
+           app.Con.NormalColour);
     DrawHeaderLine(app);
 }
 
 void ShowNoFiles(Trov& app) {
     app.List.NoFiles = true;
     app.List.FileList.clear();
-    ClearBox(app.Con, 2, 1, app.ScreenRows(), Layout::ListColumns, app.Con.NormalColour);
+    ClearBox(app.Con, 2, 1, app.ScreenRows(), app.Con.Geometry().ListColumns(), app.Con.NormalColour);
     VPRINT(app.Con, "no files", 2, 2, app.Con.NormalColour);
 }
 
@@ -75,9 +76,24 @@ void ShowSummary(Trov& app, const FileTotals& totals) {
 
 }  // namespace
 
+// A path too long for the row keeps its drive and its end, the current
+// directory's own name, and loses what lies between: " directory of
+// c:\...\deep\name". The end starts at a backslash where one is in reach.
+std::string HeaderText(std::string_view header, std::size_t width) {
+    if (header.size() <= width) return std::string(header);
+    constexpr std::string_view Gap = "...";
+    std::size_t root = header.find(":\\");
+    std::size_t keep = root == std::string_view::npos ? 0 : root + 2;
+    if (keep + Gap.size() >= width) return std::string(header.substr(header.size() - width));
+    std::string_view tail = header.substr(header.size() - (width - keep - Gap.size()));
+    std::size_t step = tail.find('\\');
+    if (step != std::string_view::npos && step + 1 < tail.size()) tail.remove_prefix(step);
+    return std::string(header.substr(0, keep)) + std::string(Gap) + std::string(tail);
+}
+
 void DrawHeaderLine(Trov& app) {
-    std::string_view header = app.List.HeaderLine;
-    VPRINT(app.Con, header.substr(0, Layout::ScreenColumns), 1, 1, app.Con.NormalColour);
+    std::string text = HeaderText(app.List.HeaderLine, static_cast<std::size_t>(app.Con.ScreenColumns()));
+    VPRINT(app.Con, text, 1, 1, app.Con.NormalColour);
 }
 
 void ReadDirectory(Trov& app) {

@@ -29,12 +29,12 @@ char Lowered(char c) {
 // or ends it; a name without one keeps eleven characters and the '~'
 // (".bash_history_old" -> ".bash_histo~"). A long extension under a short
 // stem keeps the stem whole: "a.verylongext" -> "a~.ver".
-std::string Shortened(std::string_view name) {
+std::string Shortened(std::string_view name, std::size_t cells) {
     auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
-        return std::string(name.substr(0, NameCells - 1)) + "~";
+        return std::string(name.substr(0, cells - 1)) + "~";
     std::string_view extension = name.substr(dot + 1, ExtensionCells);
-    std::size_t room = NameCells - 2 - extension.size();
+    std::size_t room = cells - 2 - extension.size();
     std::string shown(name.substr(0, std::min(dot, room)));
     shown += "~.";
     shown += extension;
@@ -46,8 +46,8 @@ bool PrintableAscii(std::string_view text) {
 }
 
 // Lower case and cut commute: the cut only picks characters and adds '~' and '.'.
-std::string ShownForm(std::string_view name) {
-    std::string shown = name.size() <= NameCells ? std::string(name) : Shortened(name);
+std::string ShownForm(std::string_view name, std::size_t cells) {
+    std::string shown = name.size() <= cells ? std::string(name) : Shortened(name, cells);
     std::transform(shown.begin(), shown.end(), shown.begin(), Lowered);
     return shown;
 }
@@ -55,6 +55,10 @@ std::string ShownForm(std::string_view name) {
 
 // One code page 437 byte per character, so lengths count cells. Most names
 // are printable ASCII, which the page shows as it is.
-std::string DisplayName(std::string_view realName) {
-    return PrintableAscii(realName) ? ShownForm(realName) : ShownForm(Cp437::FromUtf8(realName));
+std::string DisplayName(std::string_view realName) { return DisplayName(realName, NameCells); }
+
+std::string DisplayName(std::string_view realName, std::size_t cells) {
+    cells = std::max(cells, NameCells);
+    return PrintableAscii(realName) ? ShownForm(realName, cells)
+                                    : ShownForm(Cp437::FromUtf8(realName), cells);
 }

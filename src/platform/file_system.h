@@ -60,6 +60,8 @@ std::vector<DriveRoot> ParseDriveMap(std::string_view text, std::vector<std::str
 // The name as TROV shows it: whole and lower case up to 12 characters, else
 // shortened with '~'; code page 437 glyphs, '?' for what has none.
 std::string DisplayName(std::string_view realName);
+// The same for a name column of `cells` (12 or more) on a wider screen.
+std::string DisplayName(std::string_view realName, std::size_t cells);
 
 class FileSystem {
 public:

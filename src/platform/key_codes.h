@@ -28,6 +28,8 @@ constexpr int AltC = -46;
 constexpr int AltR = -19;
 // No PC key: a paste arrived, its text apart from the keys (Keyboard::ReadInput).
 constexpr int Paste = -0x100;
+// No PC key: the screen changed its size (Keyboard::OnResize).
+constexpr int Resize = -0x101;
 
 // Minus the PC scan code of Alt and the letter, or 0 for a byte that is no letter.
 int AltLetter(char letter);

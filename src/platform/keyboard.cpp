@@ -9,15 +9,49 @@ KeyInput Keyboard::Received(int code) {
     return {code, {}};
 }
 
-KeyInput Keyboard::ReadInput() {
-    if (!pending_.empty()) {
-        KeyInput input = std::move(pending_.front());
-        pending_.pop_front();
-        return input;
+bool Keyboard::Relayout() { return relayout_ ? relayout_() : true; }
+
+// A resize ends a bounded wait, the screen drawn again; an unbounded one goes
+// on. While the screen is too small nothing typed is taken, and the keys
+// typed meanwhile come first once it grows.
+int Keyboard::Take(Timeout timeout) {
+    if (sizeUnchecked_) {
+        sizeUnchecked_ = false;
+        roomy_ = Relayout();
     }
-    int code = 0;
-    while (code == 0) code = Arrive(Forever);
-    return Received(code);
+    for (;;) {
+        int code = Arrive(roomy_ ? timeout : Forever);
+        if (code == Key::Resize) {
+            roomy_ = Relayout();
+            if (!roomy_) continue;
+            bool typed = !held_.empty();
+            while (!held_.empty()) {
+                pending_.push_back(std::move(held_.front()));
+                held_.pop_front();
+            }
+            if (typed || timeout != Forever) return 0;
+            continue;
+        }
+        // Input that has ended (a hung up terminal) ends the program as Esc.
+        if (roomy_ || code == 0 || InputEnded()) return code;
+        held_.push_back(Received(code));
+    }
+}
+
+void Keyboard::OnResize(std::function<bool()> relayout) {
+    relayout_ = std::move(relayout);
+    sizeUnchecked_ = true;
+}
+
+KeyInput Keyboard::ReadInput() {
+    for (;;) {
+        if (!pending_.empty()) {
+            KeyInput input = std::move(pending_.front());
+            pending_.pop_front();
+            return input;
+        }
+        if (int code = Take(Forever)) return Received(code);
+    }
 }
 
 int Keyboard::ReadKey() {
@@ -33,7 +67,8 @@ int Keyboard::PollKey() {
         if (!input.IsPaste()) return input.Code;
     }
     for (;;) {
-        int code = Arrive(Timeout::zero());
+        int code = Take(Timeout::zero());
+        if (code == 0 && !pending_.empty()) return PollKey();
         if (code != Key::Paste) return code;
         TakePasted();
     }
@@ -41,14 +76,15 @@ int Keyboard::PollKey() {
 
 bool Keyboard::WaitForKey(Timeout timeout) {
     if (!pending_.empty()) return true;
-    int code = Arrive(timeout);
-    if (code == 0) return false;
+    int code = Take(timeout);
+    if (code == 0) return !pending_.empty();
     pending_.push_back(Received(code));
     return true;
 }
 
 void Keyboard::DiscardWaiting() {
     pending_.clear();
+    held_.clear();
     DropTyped();
 }
 

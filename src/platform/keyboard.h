@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,30 @@ public:
     void DiscardWaiting();
     // Replaces the pending keys; they are read before anything typed.
     void QueueKeys(const std::vector<int>& keys);
+    // `relayout` draws the screen again after every resize, and once before
+    // the next wait; while it says the screen is too small, what is typed
+    // waits unread (and every wait waits) until a resize makes room.
+    void OnResize(std::function<bool()> relayout);
 
 protected:
-    // The next key from the device within the timeout, 0 when none came, or
-    // Key::Paste for a paste whose text TakePasted then gives.
+    // The next key from the device within the timeout, 0 when none came,
+    // Key::Paste for a paste whose text TakePasted then gives, or Key::Resize.
     virtual int Arrive(Timeout timeout) = 0;
     virtual std::string TakePasted() { return {}; }
     // Drops what the device holds already typed.
     virtual void DropTyped() {}
+    // True once the device can deliver nothing more.
+    virtual bool InputEnded() const { return false; }
 
 private:
     KeyInput Received(int code);
+    // Arrive, with resizes handled: 0 also when a resize ended the wait.
+    int Take(Timeout timeout);
+    bool Relayout();
     std::deque<KeyInput> pending_;
+    std::function<bool()> relayout_;
+    bool sizeUnchecked_ = false;
+    bool roomy_ = true;
+    // Typed while the screen was too small.
+    std::deque<KeyInput> held_;
 };

@@ -83,6 +83,7 @@ void Screen::Resize(int rows, int columns) {
     rows_ = std::max(rows, 0);
     columns_ = std::max(columns, 0);
     cells_ = std::move(fresh);
+    ++sizeChanges_;
 }
 
 std::string MemoryScreen::RowGlyphs(int row) const { return Cp437::ToUtf8(RowText(row)); }

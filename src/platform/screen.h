@@ -24,6 +24,8 @@ public:
 
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
+    // Counts the changes of size, so a reader of keys can tell one happened.
+    int SizeChanges() const { return sizeChanges_; }
 
     // Writes the bytes from (row, column) on in reading order; clipped at the grid's end.
     void Put(int row, int column, std::string_view cp437Text, std::uint8_t attr);
@@ -64,6 +66,7 @@ private:
     int rows_;
     int columns_;
     std::vector<Cell> cells_;
+    int sizeChanges_ = 0;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     bool cursorVisible_ = true;
@@ -74,6 +77,8 @@ private:
 class MemoryScreen : public Screen {
 public:
     explicit MemoryScreen(int rows = 25, int columns = 80) : Screen(rows, columns) {}
+    // As a window resize changes it; a test then types Key::Resize.
+    void SetSize(int rows, int columns) { Resize(rows, columns); }
     // A row's text as UTF-8 glyphs, for readable test assertions.
     std::string RowGlyphs(int row) const;
     // Hand-overs to outside programs are counted, so tests can see them.

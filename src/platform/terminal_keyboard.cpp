@@ -52,7 +52,14 @@ TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen)
 }
 
 TerminalKeyboard::TerminalKeyboard(Screen* screen, int inputFd, int wakeFd)
-    : screen_(screen), inputFd_(inputFd), wakeFd_(wakeFd) {}
+    : screen_(screen), inputFd_(inputFd), wakeFd_(wakeFd),
+      sizeChanges_(screen != nullptr ? screen->SizeChanges() : 0) {}
+
+bool TerminalKeyboard::Resized() {
+    if (screen_ == nullptr || screen_->SizeChanges() == sizeChanges_) return false;
+    sizeChanges_ = screen_->SizeChanges();
+    return true;
+}
 
 // Keys read with the Ctrl-Z are dropped, as a terminal drops its input when
 // its suspend key stops a program. A wait with a time limit ends with the stop.
@@ -73,7 +80,7 @@ int TerminalKeyboard::WaitedKey(Timeout timeout) {
     int key = NextKey(timeout);
     // The shell's terminal does not mark pastes: one arrives as keys, and only
     // its first may answer the wait; the rest must not become commands.
-    if (key != 0 && keyAtATime.Changed()) DropTyped();
+    if (key != 0 && key != Key::Resize && keyAtATime.Changed()) DropTyped();
     return key;
 }
 
@@ -81,6 +88,8 @@ int TerminalKeyboard::NextKey(Timeout timeout) {
     bool forever = timeout == Forever;
     Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {
+        // The grid takes the new size at a flush; the program lays it out.
+        if (Resized()) return Key::Resize;
         if (int key = decoder_.Next(false)) return key;
         if (decoder_.HasPending() && ContinueSequence()) continue;
         if (decoder_.HasPending() && Clock::now() >= restDue_) {

@@ -29,6 +29,7 @@ protected:
     int Arrive(Timeout timeout) override;
     std::string TakePasted() override { return decoder_.TakePaste(); }
     void DropTyped() override;
+    bool InputEnded() const override { return ended_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -40,6 +41,8 @@ private:
     void ReadAvailable();
     bool InputWaiting() const;
     bool ContinueSequence();
+    // True once after each change of the screen's size.
+    bool Resized();
 
     Screen* screen_;
     TerminalScreen* terminal_ = nullptr;  // the one that Ctrl-Z stops
@@ -50,4 +53,5 @@ private:
     Clock::time_point restDue_{};
     // The input has ended (a closed pipe, a hung up terminal).
     bool ended_ = false;
+    int sizeChanges_ = 0;
 };

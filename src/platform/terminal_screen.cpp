@@ -25,8 +25,6 @@ constexpr int PcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xA
                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr int DirectColours = 1 << 24;
-constexpr int MinRows = 25;
-constexpr int MinColumns = 80;
 // DECSCUSR shapes: a blinking underline as on the PC, a blinking block for the other.
 constexpr int UnderlineStyle = 3;
 constexpr int BlockStyle = 1;
@@ -126,7 +124,7 @@ bool SizeOf(int fd, int& rows, int& columns) {
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalOptions& options)
-    : Screen(MinRows, MinColumns), options_(options), guard_(options.OutputFd) {
+    : Screen(25, 80), options_(options), guard_(options.OutputFd) {
     Start();
 }
 
@@ -152,8 +150,7 @@ void TerminalScreen::Start() {
     StayOnTheShellScreen();
     def_prog_mode();
     SetUpColours();
-    Resize(std::max(LINES, MinRows), std::max(COLS, MinColumns));
-    shown_.assign(Cells().size(), Cell{});
+    FollowTerminalSize();
     guard_.SetLeaveBytes(LeaveBytes());
     guard_.SetProgramMode(true);
     WriteOut(TakeModes);
@@ -315,10 +312,19 @@ void TerminalScreen::AdoptTerminalSize() {
         resizeterm(rows, columns);
         guard_.SetLeaveBytes(LeaveBytes());
     }
+    if (LINES != Rows() || COLS != Columns()) FollowTerminalSize();
     reset_prog_mode();
     WriteOut(TakeModes);
     redrawAll_ = true;
     lookKnown_ = false;
+}
+
+// The grid is the terminal's size: the program lays its screens out again
+// for it once the keyboard tells it of the change.
+void TerminalScreen::FollowTerminalSize() {
+    Resize(std::max(LINES, 1), std::max(COLS, 1));
+    shown_.assign(Cells().size(), Cell{});
+    redrawAll_ = true;
 }
 
 void TerminalScreen::Suspend() {

@@ -21,9 +21,7 @@ struct TerminalOptions {
 
 // The screen grid shown on a real terminal through ncursesw, on the shell's own
 // screen (no alternate screen): what the program drew last stays when it ends.
-// The grid is the terminal's size at start, but never smaller than 80 by 25:
-// the program lays out its screens for that, and what the terminal cannot show
-// is clipped.
+// The grid is the terminal's size, at start and after every resize.
 class TerminalScreen : public Screen {
 public:
     explicit TerminalScreen(const TerminalOptions& options = {});
@@ -60,6 +58,7 @@ private:
     void ApplyCursorLook();
     void ResetCursorLook();
     void AdoptTerminalSize();
+    void FollowTerminalSize();
     void TakeBack();
     void TidyAfterChild();
     void WriteOut(std::string_view bytes) const;

@@ -2,6 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "screen/field_edit.h"
+#include "screen/screen_layers.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -15,18 +16,30 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 }
 }  // namespace
 
-int InputField(Console& con, std::string& inputText, const FieldPlace& place) {
+void DrawWithCursor(Console& con, FieldEdit& f, const FieldPlace& place) {
+    Draw(con, f, place);
+    con.Display.SetCursorShape(f.Insert ? CursorShape::Half : CursorShape::Underline);
+    PlaceCursor(con, place.Row, place.Column + static_cast<int>(f.Cursor - f.First));
+}
+
+int InputField(Console& con, std::string& inputText, const FieldPlace& given) {
     // A field without cells can hold no edit; it ends as if Enter were pressed.
-    if (place.Width <= 0) return Key::Enter;
+    if (given.Width <= 0) return Key::Enter;
     Screen& screen = con.Display;
     CursorShape shapeBefore = screen.Shape();
-    FieldEdit f = StartEdit(inputText, place.Limit);
+    FieldEdit f = StartEdit(inputText, given.Limit);
+    FieldPlace place = given;
+    // A field on the StatusLine stays on it when a resize moves it; what
+    // was typed stays in the field.
+    bool onStatusLine = place.Row == con.ScreenRows();
+    ScreenLayer shown(con, [&] {
+        if (onStatusLine) place.Row = con.ScreenRows();
+        DrawWithCursor(con, f, place);
+    });
     screen.SetCursorVisible(true);
     int exitKey = 0;
     while (exitKey == 0) {
-        Draw(con, f, place);
-        screen.SetCursorShape(f.Insert ? CursorShape::Half : CursorShape::Underline);
-        PlaceCursor(con, place.Row, place.Column + static_cast<int>(f.Cursor - f.First));
+        DrawWithCursor(con, f, place);
         KeyInput input = con.Keys.ReadInput();
         if (input.IsPaste()) InsertPasted(f, input.Pasted);
         else exitKey = EditKey(f, input.Code);

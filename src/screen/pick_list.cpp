@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/key_codes.h"
+#include "screen/screen_layers.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -11,12 +12,14 @@ namespace {
 struct Picker {
     const std::function<std::string_view(int)>& Item;
     int Count;
-    const PickLayout& Layout;
+    PickLayout Layout;
     int Width;
     int Highlight;
     int PageTop;
 
     int PageSize() const { return Layout.Rows * Layout.Columns; }
+    // Pages begin at items 1, 1 + page size, and so on.
+    void PageOfHighlight() { PageTop = Highlight - (Highlight - 1) % PageSize(); }
 };
 
 void DrawPage(Console& con, const Picker& p) {
@@ -78,11 +81,31 @@ bool RepaintByKey(Console& con, int key) {
 
 PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
                     int start, const PickLayout& layout) {
-    Picker p{item, count, layout, static_cast<int>(item(1).size()), start, 1};
-    p.PageTop = start - (start - 1) % p.PageSize();
+    return PickList(con, item, count, start, [&layout] { return layout; });
+}
+
+// After a resize the page is laid out again, with the page that holds the
+// highlight: the rows and the cells' width may have changed.
+PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
+                    int start, const std::function<PickLayout()>& layout) {
+    Picker p{item, count, layout(), static_cast<int>(item(1).size()), start, 1};
+    p.PageOfHighlight();
+    ScreenLayer shown(con, [&] {
+        p.Layout = layout();
+        p.Width = static_cast<int>(item(1).size());
+        p.PageOfHighlight();
+        DrawPage(con, p);
+    });
     for (;;) {
         DrawPage(con, p);
         int key = con.Keys.ReadKey();
         if (!MoveByKey(p, key) && !RepaintByKey(con, key)) return {p.Highlight, key};
     }
+}
+
+void DrawPickPage(Console& con, const std::function<std::string_view(int)>& item, int count,
+                  int highlight, const PickLayout& layout) {
+    Picker p{item, count, layout, static_cast<int>(item(1).size()), highlight, 1};
+    p.PageOfHighlight();
+    DrawPage(con, p);
 }

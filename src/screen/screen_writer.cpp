@@ -16,18 +16,29 @@ void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8
 }
 
 void ClearStatus(Console& con) {
-    VPRINT(con, std::string(Layout::ScreenColumns, ' '), con.ScreenRows(), 1, con.NormalColour);
+    VPRINT(con, std::string(static_cast<std::size_t>(con.ScreenColumns()), ' '), con.ScreenRows(), 1,
+           con.NormalColour);
+    con.Shown->StatusText.clear();
 }
 
 void ShowStatus(Console& con, std::string_view text) {
     ClearStatus(con);
-    // A long message stays in its row rather than running into the next.
-    VPRINT(con, text.substr(0, Layout::ScreenColumns), con.ScreenRows(), 1, con.NormalColour);
+    con.Shown->StatusText = text;
+    RedrawStatus(con);
     if (con.StatusObserver) con.StatusObserver(text);
 }
 
+// A long message stays in its row rather than running into the next.
+void RedrawStatus(Console& con) {
+    std::string_view text = con.Shown->StatusText;
+    VPRINT(con, text.substr(0, static_cast<std::size_t>(con.ScreenColumns())), con.ScreenRows(), 1,
+           con.NormalColour);
+}
+
 void ClearWorkArea(Console& con) {
-    ClearBox(con, 1, 1, con.ScreenRows(), Layout::ScreenColumns, con.NormalColour);
+    ClearBox(con, 1, 1, con.ScreenRows(), con.ScreenColumns(), con.NormalColour);
+    con.Shown->StatusText.clear();
+    con.Shown->PanelShown = false;
 }
 
 std::string PadCut(std::string_view text, int width) {

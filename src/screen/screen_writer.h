@@ -11,10 +11,12 @@
 void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8_t colour);
 // Fills the rectangle, all four bounds included, with blanks.
 void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour);
-// Every row of the layout, all 80 columns, in NormalColour.
+// Every row and column of the layout, in NormalColour.
 void ClearWorkArea(Console& con);
 void ClearStatus(Console& con);
 void ShowStatus(Console& con, std::string_view text);
+// Writes the StatusLine's message again, as after a resize.
+void RedrawStatus(Console& con);
 // The text made exactly `width` characters long: padded with blanks or cut.
 std::string PadCut(std::string_view text, int width);
 // Waits for one key and takes it; a key typed ahead ends the wait at once.

@@ -5,7 +5,7 @@
 #include "filelist/browse_files.h"
 #include "filelist/read_directory.h"
 #include "platform/key_codes.h"
-#include "screen/layout.h"
+#include "screen/screen_layers.h"
 #include "screen/screen_writer.h"
 #include "tree/tree_display.h"
 
@@ -21,13 +21,22 @@ void EmptyDirectoryPass(Trov& app) {
 }
 
 void DrawHeaderRow(Trov& app) {
-    VPRINT(app.Con, std::string(Layout::HeaderBlanks, ' '), 1, 2, app.Con.NormalColour);
+    VPRINT(app.Con, std::string(static_cast<std::size_t>(app.Con.ScreenColumns() - 2), ' '), 1, 2,
+           app.Con.NormalColour);
     DrawHeaderLine(app);
+}
+
+// What lies under every command's own drawing, for a resize to draw again.
+void DrawFileManager(Trov& app) {
+    DrawHeaderLine(app);
+    DrawFilePage(app);
+    if (app.Con.Shown->PanelShown) ShowHelp(app.Con);
 }
 
 }  // namespace
 
 void CommandLoop(Trov& app) {
+    ScreenLayer shown(app.Con, [&app] { DrawFileManager(app); });
     do {
         DrawHeaderRow(app);
         if (app.List.NoFiles) {

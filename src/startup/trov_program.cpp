@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/drive_map.h"
 #include "screen/layout.h"
+#include "screen/screen_layers.h"
 #include "screen/screen_writer.h"
 #include "startup/command_line.h"
 #include "startup/command_loop.h"
@@ -22,8 +23,11 @@ constexpr std::string_view BannerLines[] = {
 
 constexpr std::string_view AnyKey = " - any key -";
 
+// The layout follows the terminal, now and after every resize; /V keeps it
+// to 25 rows.
 void ChooseLayout(Trov& app) {
     app.Con.FiftyLineMode = app.Io.Display.Rows() == Layout::FiftyLineRows && !app.HasSwitch("/V");
+    FollowScreenSize(app.Con, app.HasSwitch("/V"));
 }
 
 // NO_COLOR takes the monochrome attributes too: a screen without colours
@@ -41,7 +45,8 @@ void TellStartNotes(Trov& app, const std::vector<std::string>& notes) {
     if (notes.empty()) return;
     ClearWorkArea(app.Con);
     for (const std::string& note : notes) {
-        std::string text = Cp437::FromUtf8(note).substr(0, Layout::ScreenColumns - AnyKey.size());
+        std::string text =
+            Cp437::FromUtf8(note).substr(0, static_cast<std::size_t>(app.Con.ScreenColumns()) - AnyKey.size());
         ShowStatus(app.Con, text + std::string(AnyKey));
         app.Con.Keys.DiscardWaiting();
         app.Io.Display.Flush();
@@ -73,7 +78,7 @@ void ViewNamedFile(Trov& app) {
 
 void RunFileManager(Trov& app) {
     ReadTree(app);
-    ClearBox(app.Con, 1, 1, app.ScreenRows(), Layout::ScreenColumns, app.Con.NormalColour);
+    ClearWorkArea(app.Con);
     ReadDirectory(app);
     app.List.CursorIndex = 1;
     CommandLoop(app);

@@ -6,16 +6,18 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "screen/pick_list.h"
+#include "screen/screen_layers.h"
 #include "screen/screen_writer.h"
 #include "tree/config_file.h"
 #include "tree/tree_lines.h"
 
 namespace {
 
-constexpr int WindowColumn = 46;
 constexpr std::uint8_t BarColour = 0x70;
 
-int WindowRows(const Trov& app) { return app.Con.FiftyLineMode ? 47 : 23; }
+// The window stands right of the file list's rows, with as many rows.
+int WindowColumn(const Trov& app) { return app.Con.Geometry().TreeColumn(); }
+int WindowRows(const Trov& app) { return app.Con.Geometry().ListRows(); }
 
 // No line that does not exist may be shown or chosen: an empty table shows
 // the drive's root alone.
@@ -24,13 +26,15 @@ void KeepRootLine(Trov& app) {
 }
 
 void DrawTitle(Trov& app) {
-    VPRINT(app.Con, std::string(TreeLineWidth, ' '), 1, WindowColumn, app.Con.NormalColour);
+    VPRINT(app.Con, std::string(TreeLineWidth, ' '), 1, WindowColumn(app), app.Con.NormalColour);
     std::string title = "tree of " + Cp437::Lower(std::string(1, app.Io.Files.CurrentDrive())) + ":";
-    VPRINT(app.Con, title, 1, WindowColumn, app.Con.NormalColour);
+    VPRINT(app.Con, title, 1, WindowColumn(app), app.Con.NormalColour);
 }
 
 PickResult PickTreeLine(Trov& app) {
-    PickLayout layout{app.Con.NormalColour, BarColour, WindowRows(app), 1, 0, 2, WindowColumn};
+    std::function<PickLayout()> layout = [&app] {
+        return PickLayout{app.Con.NormalColour, BarColour, WindowRows(app), 1, 0, 2, WindowColumn(app)};
+    };
     // Lines are made as they are drawn; PickList is done with one before it
     // asks for the next.
     std::string line;
@@ -57,7 +61,9 @@ void FreshScan(Trov& app) {
 }
 
 void CloseWindow(Trov& app) {
-    ClearBox(app.Con, 1, WindowColumn, app.ScreenRows() - 1, 80, app.Con.NormalColour);
+    ClearBox(app.Con, 1, WindowColumn(app), app.ScreenRows() - 1, app.Con.ScreenColumns(),
+             app.Con.NormalColour);
+    app.Con.Shown->PanelShown = false;
     ShowCursor(app.Con);
 }
 
@@ -98,6 +104,7 @@ int ChoosingPass(Trov& app) {
 int TreeDisplay(Trov& app, bool changeDir) {
     KeepRootLine(app);
     DrawTitle(app);
+    ScreenLayer title(app.Con, [&app] { DrawTitle(app); });
     if (!app.Tree.Shortened.empty()) ShowStatus(app.Con, app.Tree.Shortened);
     HideCursor(app.Con);
     int result = changeDir ? ChangingPass(app) : ChoosingPass(app);

@@ -3,7 +3,6 @@
 #include "platform/key_codes.h"
 #include "platform/open_file.h"
 #include "screen/input_field.h"
-#include "screen/layout.h"
 #include "screen/screen_writer.h"
 #include "viewer/bookmark.h"
 #include "viewer/scan_file.h"
@@ -116,7 +115,7 @@ const ViewCommand Commands[] = {
 void ShowHelpLine(ViewerRun& run) {
     std::string line = std::string(run.ShownName) +
                        " (f)ind, (a)gain, (b)ookmark, (g)oto bookmark, (l)ine, (e)dit, (esc)";
-    ShowStatus(run.Con, line.substr(0, Layout::ScreenColumns));
+    ShowStatus(run.Con, line.substr(0, static_cast<std::size_t>(run.Con.ScreenColumns())));
 }
 
 void ActOnKey(ViewerRun& run, int key) {

@@ -5,7 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "screen/input_field.h"
-#include "screen/layout.h"
+#include "screen/screen_layers.h"
 #include "screen/screen_writer.h"
 #include "viewer/bookmark_store.h"
 #include "viewer/view_run.h"
@@ -49,6 +49,21 @@ void StoreNewBookmark(ViewerRun& run) {
     BriefPause(run.Con);
 }
 
+// The window takes every row above the StatusLine and every column.
+void FitWindow(ViewerRun& run) {
+    run.State.BottomRow = run.Con.ScreenRows() - 1;
+    run.State.RightColumn = run.Con.ScreenColumns();
+}
+
+// After a resize the same top line is drawn in the new window; whether the
+// end is in it is found out again.
+void RedrawWindow(ViewerRun& run) {
+    if (!run.Buffer.IsOpen()) return;
+    FitWindow(run);
+    run.State.ClearAtEnd();
+    DrawWindow(run.Con, run.State, run.Buffer);
+}
+
 void Finish(ViewerRun& run) {
     if (run.Buffer.IsOpen()) {
         run.Mode = ViewMode::Close;
@@ -66,13 +81,14 @@ void ViewFile(Console& con, const FileSystem& files, const std::string& hostPath
     viewCon.FiftyLineMode = fiftyLineMode;
     ViewerRun run(viewCon, files, hostPath, shownName);
     run.State.Colour = normalColour;
-    run.State.BottomRow = viewCon.ScreenRows() - 1;
-    run.State.RightColumn = Layout::ScreenColumns;
+    FitWindow(run);
     HideCursor(run.Con);
     if (!FileIsThere(hostPath)) return;
     AskAboutBookmark(run);
+    FitWindow(run);
     ViewEngine(run.Con, run.HostPath, run.Key, run.Mode, run.State, run.Buffer);
     if (!run.Buffer.IsOpen()) return;
+    ScreenLayer shown(run.Con, [&run] { RedrawWindow(run); });
     ShowHelpLine(run);
     if (run.BookmarkOffset > 0) run.State.GotoOffset = run.BookmarkOffset;
     KeyLoop(run);

@@ -22,10 +22,16 @@ void DrawFrame(Screen& screen) {
     screen.Put(1, screen.Columns() - 4, "right", 0x0F);
 }
 
-void ShowKey(Screen& screen, int count, int key) {
-    std::string text = "n=" + std::to_string(count) + " key=" + std::to_string(key);
+std::string lastKey;
+
+void ShowKey(Screen& screen) {
     screen.Fill(2, 1, 2, 40, ' ', 0x07);
-    screen.Put(2, 1, text, 0x07);
+    screen.Put(2, 1, lastKey, 0x07);
+}
+
+void ShowKey(Screen& screen, int count, int key) {
+    lastKey = "n=" + std::to_string(count) + " key=" + std::to_string(key);
+    ShowKey(screen);
 }
 
 void Log(std::FILE* log, int key) {
@@ -58,6 +64,12 @@ int main(int argc, char** argv) {
     }
     TerminalKeyboard keys(screen);
     DrawFrame(screen);
+    // The frame follows the grid, which follows the terminal's size.
+    keys.OnResize([&screen] {
+        DrawFrame(screen);
+        ShowKey(screen);
+        return true;
+    });
     screen.PlaceCursor(2, 30);
     for (int count = 1;; ++count) {
         int key = keys.ReadKey();

@@ -98,16 +98,17 @@ TEST(TerminalScreenInTmux, FiftyRowsMakeAFiftyRowGrid) {
     EXPECT_EQ(tmux.Lines()[49], "bottom row");
 }
 
-TEST(TerminalScreenInTmux, SmallTerminalClipsAndAResizeRedraws) {
+TEST(TerminalScreenInTmux, TheGridFollowsTheTerminalsSizeAndAResizeRedraws) {
     REQUIRE_TMUX();
     TmuxSession tmux({KeyEcho}, TmuxOptions{20, 60, {}, {}});
-    ASSERT_TRUE(tmux.WaitFor("grid=25x80")) << tmux.Text();
-    EXPECT_EQ(tmux.Text().find("right"), std::string::npos);
-    EXPECT_EQ(tmux.Text().find("bottom row"), std::string::npos);
+    ASSERT_TRUE(tmux.WaitFor("grid=20x60")) << tmux.Text();
+    EXPECT_TRUE(tmux.Lines()[0].ends_with("right")) << tmux.Text();
     tmux.SendKey("Up");
     ASSERT_TRUE(tmux.WaitFor("n=1 key=-72"));
     ASSERT_TRUE(tmux.Resize(25, 80));
+    ASSERT_TRUE(tmux.WaitFor("grid=25x80")) << tmux.Text();
     ASSERT_TRUE(tmux.WaitFor("bottom row")) << tmux.Text();
+    EXPECT_EQ(tmux.Lines()[24], "bottom row") << tmux.Text();
     EXPECT_TRUE(tmux.Lines()[0].ends_with("right")) << tmux.Text();
     EXPECT_EQ(tmux.Lines()[1], "n=1 key=-72");
 }

@@ -126,14 +126,22 @@ TEST_F(TrovInTmux, FiftyRowsAndTheVSwitch) {
     EXPECT_EQ(Line(26), "");
 }
 
-TEST_F(TrovInTmux, SmallTerminalIsClippedAndStillWorks) {
+// Keys typed while the terminal is too small wait for it to grow, and then act.
+TEST_F(TrovInTmux, SmallTerminalSaysSoUntilItGrows) {
     REQUIRE_TMUX();
     MakeKnownFiles(c);
     std::vector<std::string> command{TROV_PATH};
     tmux = std::make_unique<TmuxSession>(
         command, TmuxOptions{10, 40, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
-    ASSERT_TRUE(tmux->WaitFor(" big.dat")) << tmux->Text();
-    tmux->SendKeys({"Down", "Space", "q", "Escape"});
+    ASSERT_TRUE(tmux->WaitFor("terminal too small")) << tmux->Text();
+    EXPECT_EQ(tmux->Text().find(" big.dat"), std::string::npos) << tmux->Text();
+    tmux->SendKeys({"Down", "Space", "h"});
+    ASSERT_TRUE(tmux->Resize(25, 80));
+    ASSERT_TRUE(tmux->WaitFor("Command Summery")) << tmux->Text();
+    EXPECT_EQ(tmux->Text().find("terminal too small"), std::string::npos) << tmux->Text();
+    EXPECT_TRUE(Line(3).starts_with("\u25BAreadme.txt")) << tmux->Text();
+    EXPECT_TRUE(Line(25).starts_with(" 2 file(s)")) << tmux->Text();
+    tmux->SendKey("Escape");
     EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 

@@ -147,7 +147,8 @@ TEST_F(TypedInputInTmux, APathLongerThanTheFieldIsTypedWhole) {
     tmux->Type("C:\\projects\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data");
     ASSERT_TRUE(tmux->WaitFor("quarterly-summaries\\north-wing\\qa\\data")) << tmux->Text();
     tmux->SendKey("Enter");
-    ASSERT_TRUE(tmux->WaitFor(" directory of c:\\projects\\customer-reports")) << tmux->Text();
+    ASSERT_TRUE(tmux->WaitFor(" directory of c:\\...\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data"))
+        << tmux->Text();
     ASSERT_TRUE(tmux->WaitFor("5 file(s)")) << tmux->Text();
     tmux->SendKey("Escape");
     ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();

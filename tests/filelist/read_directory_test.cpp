@@ -149,3 +149,21 @@ TEST_F(ReadDirectoryTest, ManyFilesAreCountedPastSixteenBits) {
     EXPECT_EQ(app.List.FileCount(), count);
     EXPECT_TRUE(s->StatusLog.back().starts_with(" 33000 file(s), 0 bytes, 67,584,000 bytes on disk"));
 }
+
+// A header too long for its row keeps the drive and the end of the path,
+// from a backslash where one is in reach; one that fits stays whole.
+TEST(HeaderText, ALongPathKeepsItsEnd) {
+    struct Case { std::string_view header; std::size_t width; std::string_view shown; };
+    const Case cases[] = {
+        {" directory of c:\\a\\b", 80, " directory of c:\\a\\b"},
+        {" directory of c:\\alpha\\beta\\gamma", 30, " directory of c:\\...\\gamma"},
+        {" directory of c:\\alpha\\beta\\gamma", 33, " directory of c:\\alpha\\beta\\gamma"},
+        {" directory of c:\\alpha\\beta\\gamma", 32, " directory of c:\\...\\beta\\gamma"},
+        {" directory of c:\\averyveryverylongname", 30, " directory of c:\\...rylongname"},
+    };
+    for (const Case& c : cases) {
+        std::string shown = HeaderText(c.header, c.width);
+        EXPECT_EQ(shown, c.shown) << c.header << " in " << c.width;
+        EXPECT_LE(shown.size(), c.width) << c.header;
+    }
+}

@@ -140,7 +140,7 @@ TEST(HelpPanel, SwitchShowsItEveryPassWithoutSettingHelpShown) {
 
 TEST(StartUp, LayoutFollowsTheScreenRows) {
     struct Case { int rows; const char* tail; bool fifty; int statusRow; };
-    const Case cases[] = {{50, "", true, 50}, {50, "/v", false, 25}, {43, "", false, 25},
+    const Case cases[] = {{50, "", true, 50}, {50, "/v", false, 25}, {43, "", false, 43},
                           {25, "", false, 25}, {50, "/V/B", false, 25}};
     for (const Case& c : cases) {
         Drive d;
@@ -227,8 +227,9 @@ TEST(HelpPanel, EveryLineAsWritten) {
     }
 }
 
-// A directory path longer than the row stops at column 80, both as the
-// directory is read and as the loop redraws the row.
+// A directory path longer than the row loses its middle, not its end (the
+// current directory's own name), both as the directory is read and as the
+// loop redraws the row.
 TEST(HeaderRow, ALongPathIsCutAtTheLastColumn) {
     Drive c;
     std::string dosPath = "C:";
@@ -244,10 +245,16 @@ TEST(HeaderRow, ALongPathIsCutAtTheLastColumn) {
     Session s(c, Keys({Snap, "h", Snap, Key::Esc}));
     ASSERT_EQ(s.Files.ChangeDirectory(dosPath), 0);
     s.Run();
-    std::string header = (" directory of " + Cp437::Lower(dosPath)).substr(0, 80);
+    std::string whole = " directory of " + Cp437::Lower(dosPath);
+    std::string lastName = whole.substr(whole.rfind('\\'));
     for (std::size_t n = 0; n < 2; ++n) {
+        std::string header = s.Shot(n).Row(1);
+        header.erase(header.find_last_not_of(' ') + 1);
         const ScreenShot& shot = s.Shot(n);
-        EXPECT_EQ(shot.Row(1), header) << n;
+        EXPECT_TRUE(header.starts_with(" directory of c:\\...\\")) << header;
+        EXPECT_TRUE(header.ends_with(lastName)) << header;
+        EXPECT_TRUE(whole.ends_with(header.substr(header.find("...") + 3))) << header;
+        EXPECT_GE(header.size(), 70u) << header;
         EXPECT_EQ(shot.Row(2).substr(0, 2), " a") << n;
         EXPECT_EQ(shot.Row(2).substr(44, 2), Blank(2)) << n;
     }
