@@ -21,7 +21,7 @@ void BrowseFiles(Trov& app) {
     // formatted; PickList is done with one row before it asks for the next.
     std::string row;
     auto item = [&app, &row](int i) -> std::string_view {
-        row = EntryRow(app.List.FileList[i - 1]);
+        row = DrawnRow(app.List.FileList[i - 1]);
         return row;
     };
     for (;;) {

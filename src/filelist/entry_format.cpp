@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/ascii_case.h"
+#include "platform/shown_text.h"
 
 std::string TwoDigits(long long n) {
     std::string text = "0" + std::to_string(n);
@@ -70,6 +71,14 @@ std::string FormatEntry(const std::string& displayName, const FileDetails& d) {
 std::string EntryRow(const FileEntry& entry) {
     std::string row = FormatEntry(DisplayName(entry.RealName), entry.Details);
     if (entry.Tagged) row[0] = TagMark;
+    return row;
+}
+
+std::string DrawnRow(const FileEntry& entry) {
+    std::string row = entry.Tagged ? "\u25BA" : " ";
+    constexpr std::size_t SizeColumnAt = SizeAt - 1;  // its leading blank
+    row += Shown::Fit(ShownName(entry), static_cast<int>(SizeColumnAt - NameAt));
+    row += FormatEntry("", entry.Details).substr(SizeColumnAt);
     return row;
 }
 

@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <utility>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/shown_text.h"
+#include "platform/utf8.h"
 
 namespace {
 constexpr std::size_t NameCells = 12;
@@ -57,4 +61,74 @@ std::string ShownForm(std::string_view name) {
 // are printable ASCII, which the page shows as it is.
 std::string DisplayName(std::string_view realName) {
     return PrintableAscii(realName) ? ShownForm(realName) : ShownForm(Cp437::FromUtf8(realName));
+}
+
+namespace {
+constexpr int ShownExtensionCells = 4;
+
+using Glyphs = std::vector<Shown::Glyph>;
+
+// ASCII by the fixed rule, so no locale turns I into a dotless i; other
+// letters by the C library's case table. A byte that is no UTF-8 is no
+// letter: it stays, and shows its glyph as it is.
+std::string Lowered(std::string_view name) {
+    std::string lowered;
+    lowered.reserve(name.size());
+    while (!name.empty()) {
+        Utf8::Char c = Utf8::Front(name);
+        if (!c.Valid) lowered += name[0];
+        else if (c.Code < 0x80) lowered += AsciiLower(name[0]);
+        else Utf8::Append(lowered, static_cast<char32_t>(std::towlower(static_cast<wint_t>(c.Code))));
+        name.remove_prefix(c.Used);
+    }
+    return lowered;
+}
+
+int WidthOf(Glyphs::const_iterator from, Glyphs::const_iterator to) {
+    int width = 0;
+    for (; from != to; ++from) width += from->Width;
+    return width;
+}
+
+// The first glyphs of a range that fit `cells` columns.
+Glyphs::const_iterator FrontEnd(Glyphs::const_iterator from, Glyphs::const_iterator to, int cells) {
+    for (int used = 0; from != to && used + from->Width <= cells; ++from) used += from->Width;
+    return from;
+}
+
+// Where the last glyphs of a range that fit `cells` columns begin.
+Glyphs::const_iterator BackStart(Glyphs::const_iterator from, Glyphs::const_iterator to, int cells) {
+    for (int used = 0; to != from && used + (to - 1)->Width <= cells; --to) used += (to - 1)->Width;
+    return to;
+}
+
+// The extension is what follows the last dot, unless that dot leads the
+// name or ends it. The stem keeps its start and, after the '~', as much of
+// its end, where names made in a series differ.
+Glyphs Cut(const Glyphs& name, int cells) {
+    auto dot = std::find_if(name.rbegin(), name.rend(), [](const Shown::Glyph& g) { return g.Char == U'.'; });
+    bool hasExtension = dot != name.rend() && dot != name.rbegin() && dot + 1 != name.rend();
+    auto stemEnd = hasExtension ? dot.base() - 1 : name.end();
+    auto extensionEnd = hasExtension ? FrontEnd(stemEnd + 1, name.end(), ShownExtensionCells) : stemEnd;
+    int room = cells - 1 - (hasExtension ? 1 + WidthOf(stemEnd + 1, extensionEnd) : 0);
+    auto startEnd = FrontEnd(name.begin(), stemEnd, WidthOf(name.begin(), stemEnd) <= room ? room : room / 2);
+    auto endStart = BackStart(startEnd, stemEnd, room - WidthOf(name.begin(), startEnd));
+    Glyphs shown(name.begin(), startEnd);
+    shown.push_back(Shown::Glyph{U'~'});
+    shown.insert(shown.end(), endStart, stemEnd);
+    shown.insert(shown.end(), stemEnd, extensionEnd);
+    return shown;
+}
+}  // namespace
+
+std::string ShownName(std::string_view realName, bool asOnDisk, int cells) {
+    if (PrintableAscii(realName) && static_cast<int>(realName.size()) <= cells) {
+        std::string shown(realName);
+        if (!asOnDisk)
+            for (char& c : shown) c = AsciiLower(c);
+        return shown;
+    }
+    Glyphs glyphs = Shown::Glyphs(asOnDisk ? std::string(realName) : Lowered(realName));
+    if (WidthOf(glyphs.begin(), glyphs.end()) <= cells) return Shown::Utf8Of(glyphs);
+    return Shown::Utf8Of(Cut(glyphs, cells));
 }

@@ -60,6 +60,11 @@ std::vector<DriveRoot> ParseDriveMap(std::string_view text, std::vector<std::str
 // The name as TROV shows it: whole and lower case up to 12 characters, else
 // shortened with '~'; code page 437 glyphs, '?' for what has none.
 std::string DisplayName(std::string_view realName);
+// The name as the screen shows it, UTF-8 by the one rule of shown text: in
+// its own script, lower case unless `asOnDisk`, whole when it fits `cells`
+// columns, else cut with '~' so that its extension and the end of its stem
+// stay ("report-2024-01.txt" -> "rep~4-01.txt"), never through a character.
+std::string ShownName(std::string_view realName, bool asOnDisk = false, int cells = 12);
 
 class FileSystem {
 public:

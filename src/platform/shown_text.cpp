@@ -64,6 +64,18 @@ std::string Utf8Of(const std::vector<Glyph>& glyphs) {
 
 std::string Safe(std::string_view hostText) { return Utf8Of(Glyphs(hostText)); }
 
+std::string Fit(std::string_view hostText, int cells) {
+    std::vector<Glyph> glyphs = Glyphs(hostText);
+    int used = 0;
+    std::size_t fitting = 0;
+    for (; fitting < glyphs.size() && used + glyphs[fitting].Width <= cells; ++fitting)
+        used += glyphs[fitting].Width;
+    glyphs.resize(fitting);
+    std::string text = Utf8Of(glyphs);
+    if (used < cells) text.append(static_cast<std::size_t>(cells - used), ' ');
+    return text;
+}
+
 void UseUtf8Locale() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");

@@ -27,6 +27,9 @@ int Width(std::string_view hostText);
 // The glyphs as UTF-8: printable characters only, whatever the text held.
 std::string Utf8Of(const std::vector<Glyph>& glyphs);
 std::string Safe(std::string_view hostText);
+// The text exactly `cells` columns wide: padded with blanks, or cut before
+// the first character that does not fit whole.
+std::string Fit(std::string_view hostText, int cells);
 
 // Widths and case need a UTF-8 character type: the user's when it is one,
 // else C.UTF-8. The other categories stay "C", so numbers are never

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/key_codes.h"
+#include "platform/shown_text.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -30,8 +31,8 @@ void DrawPage(Console& con, const Picker& p) {
             VPRINT(con, blanks, row, column, l.NormalColour);
             continue;
         }
-        std::string_view text = p.Item(index).substr(0, static_cast<std::size_t>(p.Width));
-        VPRINT(con, text, row, column, index == p.Highlight ? l.BarColour : l.NormalColour);
+        std::string text = Shown::Fit(p.Item(index), p.Width);
+        VPRINTText(con, text, row, column, index == p.Highlight ? l.BarColour : l.NormalColour);
     }
 }
 
@@ -78,7 +79,7 @@ bool RepaintByKey(Console& con, int key) {
 
 PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
                     int start, const PickLayout& layout) {
-    Picker p{item, count, layout, static_cast<int>(item(1).size()), start, 1};
+    Picker p{item, count, layout, Shown::Width(item(1)), start, 1};
     p.PageTop = start - (start - 1) % p.PageSize();
     for (;;) {
         DrawPage(con, p);

@@ -11,6 +11,10 @@ void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8
     con.Display.Put(row, column, text, colour);
 }
 
+void VPRINTText(Console& con, std::string_view hostText, int row, int column, std::uint8_t colour) {
+    con.Display.PutText(row, column, hostText, colour);
+}
+
 void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour) {
     con.Display.Fill(top, left, bottom, right, ' ', colour);
 }
@@ -24,6 +28,12 @@ void ShowStatus(Console& con, std::string_view text) {
     // A long message stays in its row rather than running into the next.
     VPRINT(con, text.substr(0, Layout::ScreenColumns), con.ScreenRows(), 1, con.NormalColour);
     if (con.StatusObserver) con.StatusObserver(text);
+}
+
+void ShowStatusText(Console& con, std::string_view hostText) {
+    ClearStatus(con);
+    VPRINTText(con, hostText, con.ScreenRows(), 1, con.NormalColour);
+    if (con.StatusObserver) con.StatusObserver(hostText);
 }
 
 void ClearWorkArea(Console& con) {

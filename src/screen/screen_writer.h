@@ -9,12 +9,16 @@
 // code page 437 bytes; rows and columns count from 1.
 
 void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8_t colour);
+// Host text (names, paths), UTF-8, shown as the characters it holds.
+void VPRINTText(Console& con, std::string_view hostText, int row, int column, std::uint8_t colour);
 // Fills the rectangle, all four bounds included, with blanks.
 void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour);
 // Every row of the layout, all 80 columns, in NormalColour.
 void ClearWorkArea(Console& con);
 void ClearStatus(Console& con);
 void ShowStatus(Console& con, std::string_view text);
+// ShowStatus of host text, UTF-8: a message that carries names on disk.
+void ShowStatusText(Console& con, std::string_view hostText);
 // The text made exactly `width` characters long: padded with blanks or cut.
 std::string PadCut(std::string_view text, int width);
 // Waits for one key and takes it; a key typed ahead ends the wait at once.
