@@ -84,51 +84,82 @@ std::string Lowered(std::string_view name) {
     return lowered;
 }
 
-int WidthOf(Glyphs::const_iterator from, Glyphs::const_iterator to) {
-    int width = 0;
-    for (; from != to; ++from) width += from->Width;
-    return width;
-}
-
-// The first glyphs of a range that fit `cells` columns.
-Glyphs::const_iterator FrontEnd(Glyphs::const_iterator from, Glyphs::const_iterator to, int cells) {
-    for (int used = 0; from != to && used + from->Width <= cells; ++from) used += from->Width;
-    return from;
-}
-
-// Where the last glyphs of a range that fit `cells` columns begin.
-Glyphs::const_iterator BackStart(Glyphs::const_iterator from, Glyphs::const_iterator to, int cells) {
-    for (int used = 0; to != from && used + (to - 1)->Width <= cells; --to) used += (to - 1)->Width;
-    return to;
-}
+// Where a cut name's parts lie, as positions in its characters: the start
+// of the stem up to StartEnd, then '~', the end of the stem from EndStart to
+// StemEnd, then the dot and the extension up to ExtensionEnd.
+struct CutPlan {
+    std::size_t StartEnd = 0, EndStart = 0, StemEnd = 0, ExtensionEnd = 0;
+};
 
 // The extension is what follows the last dot, unless that dot leads the
-// name or ends it. The stem keeps its start and, after the '~', as much of
-// its end, where names made in a series differ.
-Glyphs Cut(const Glyphs& name, int cells) {
-    auto dot = std::find_if(name.rbegin(), name.rend(), [](const Shown::Glyph& g) { return g.Char == U'.'; });
-    bool hasExtension = dot != name.rend() && dot != name.rbegin() && dot + 1 != name.rend();
-    auto stemEnd = hasExtension ? dot.base() - 1 : name.end();
-    auto extensionEnd = hasExtension ? FrontEnd(stemEnd + 1, name.end(), ShownExtensionCells) : stemEnd;
-    int room = cells - 1 - (hasExtension ? 1 + WidthOf(stemEnd + 1, extensionEnd) : 0);
-    auto startEnd = FrontEnd(name.begin(), stemEnd, WidthOf(name.begin(), stemEnd) <= room ? room : room / 2);
-    auto endStart = BackStart(startEnd, stemEnd, room - WidthOf(name.begin(), startEnd));
-    Glyphs shown(name.begin(), startEnd);
-    shown.push_back(Shown::Glyph{U'~'});
-    shown.insert(shown.end(), endStart, stemEnd);
-    shown.insert(shown.end(), stemEnd, extensionEnd);
+// name or ends it. The stem keeps a third of its room for its start and the
+// rest, after the '~', for its end, where names made in a series differ
+// (IMG_20240101_123456, report-2024-01). `width(i)` and `dot(i)` tell
+// of character i; a character is never split.
+template <typename Width, typename Dot>
+CutPlan PlanCut(std::size_t count, int cells, Width width, Dot dot) {
+    std::size_t lastDot = count;
+    for (std::size_t i = count; i-- > 0;)
+        if (dot(i)) {
+            lastDot = i;
+            break;
+        }
+    bool hasExtension = lastDot != count && lastDot != 0 && lastDot + 1 != count;
+    CutPlan plan;
+    plan.StemEnd = hasExtension ? lastDot : count;
+    auto front = [&](std::size_t from, std::size_t to, int room) {
+        for (int used = 0; from < to && used + width(from) <= room; ++from) used += width(from);
+        return from;
+    };
+    auto widthOf = [&](std::size_t from, std::size_t to) {
+        int used = 0;
+        for (; from < to; ++from) used += width(from);
+        return used;
+    };
+    plan.ExtensionEnd = hasExtension ? front(plan.StemEnd + 1, count, ShownExtensionCells) : plan.StemEnd;
+    int room = cells - 1 - (hasExtension ? 1 + widthOf(plan.StemEnd + 1, plan.ExtensionEnd) : 0);
+    int stem = widthOf(0, plan.StemEnd);
+    plan.StartEnd = front(0, plan.StemEnd, stem <= room ? room : room / 3);
+    int left = room - widthOf(0, plan.StartEnd);
+    plan.EndStart = plan.StemEnd;
+    for (int used = 0; plan.EndStart > plan.StartEnd && used + width(plan.EndStart - 1) <= left; --plan.EndStart)
+        used += width(plan.EndStart - 1);
+    return plan;
+}
+
+template <typename Text>
+Text Assemble(const Text& name, const CutPlan& plan, typename Text::value_type tilde) {
+    Text shown(name.begin(), name.begin() + static_cast<long>(plan.StartEnd));
+    shown.push_back(tilde);
+    shown.insert(shown.end(), name.begin() + static_cast<long>(plan.EndStart),
+                 name.begin() + static_cast<long>(plan.ExtensionEnd));
     return shown;
+}
+
+Glyphs Cut(const Glyphs& name, int cells) {
+    CutPlan plan = PlanCut(
+        name.size(), cells, [&](std::size_t i) { return name[i].Width; },
+        [&](std::size_t i) { return name[i].Char == U'.'; });
+    return Assemble(name, plan, Shown::Glyph{U'~'});
+}
+
+// Printable ASCII, one column a byte, as nearly every name is.
+std::string AsciiShown(std::string_view realName, bool asOnDisk, int cells) {
+    std::string name(realName);
+    if (!asOnDisk)
+        for (char& c : name) c = AsciiLower(c);
+    if (static_cast<int>(name.size()) <= cells) return name;
+    CutPlan plan = PlanCut(
+        name.size(), cells, [](std::size_t) { return 1; }, [&](std::size_t i) { return name[i] == '.'; });
+    return Assemble(name, plan, '~');
 }
 }  // namespace
 
 std::string ShownName(std::string_view realName, bool asOnDisk, int cells) {
-    if (PrintableAscii(realName) && static_cast<int>(realName.size()) <= cells) {
-        std::string shown(realName);
-        if (!asOnDisk)
-            for (char& c : shown) c = AsciiLower(c);
-        return shown;
-    }
+    if (PrintableAscii(realName)) return AsciiShown(realName, asOnDisk, cells);
     Glyphs glyphs = Shown::Glyphs(asOnDisk ? std::string(realName) : Lowered(realName));
-    if (WidthOf(glyphs.begin(), glyphs.end()) <= cells) return Shown::Utf8Of(glyphs);
+    int width = 0;
+    for (const Shown::Glyph& g : glyphs) width += g.Width;
+    if (width <= cells) return Shown::Utf8Of(glyphs);
     return Shown::Utf8Of(Cut(glyphs, cells));
 }

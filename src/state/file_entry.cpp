@@ -1,6 +1,6 @@
 #include "state/file_entry.h"
 
-#include <unordered_map>
+#include <functional>
 
 #include "platform/ascii_case.h"
 #include "platform/shown_text.h"
@@ -25,14 +25,31 @@ std::string SpokenName(const FileEntry& entry) {
     return whole && !entry.Twin ? ShownName(entry.RealName) : Shown::Safe(entry.RealName);
 }
 
-// Most directories have no twins; the shown names are made once a reading.
+// One open-addressed table of hashes, for a list of 100,000 files is marked
+// on every reading: a table of strings would cost as much as the sort. Names
+// are made again only where two hashes meet.
+std::size_t ShownHashOf(const std::string& realName) {
+    return std::hash<std::string>{}(ShownName(realName));
+}
+
 void MarkTwins(std::vector<FileEntry>& list) {
-    std::unordered_map<std::string, std::size_t> first;
-    first.reserve(list.size());
+    std::size_t size = 1;
+    while (size < 2 * list.size()) size *= 2;
+    std::vector<std::size_t> slots(size, 0);  // an entry's place + 1; 0 is free
+    for (FileEntry& entry : list)
+        if (entry.ShownHash == 0) entry.ShownHash = ShownHashOf(entry.RealName);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        auto [at, added] = first.try_emplace(ShownName(list[i].RealName), i);
-        if (added) continue;
-        list[at->second].Twin = true;
-        list[i].Twin = true;
+        for (std::size_t at = list[i].ShownHash & (size - 1);; at = (at + 1) & (size - 1)) {
+            std::size_t other = slots[at];
+            if (other == 0) {
+                slots[at] = i + 1;
+                break;
+            }
+            if (list[other - 1].ShownHash != list[i].ShownHash) continue;
+            if (ShownName(list[other - 1].RealName) != ShownName(list[i].RealName)) continue;
+            list[other - 1].Twin = true;
+            list[i].Twin = true;
+            break;
+        }
     }
 }

@@ -16,6 +16,10 @@ struct FileEntry {
     // Another file of the list would show the same lower-case text: both
     // are shown as they are on disk, case included.
     bool Twin = false;
+    // The hash of the lower-case shown name, made on the thread that listed
+    // the file, so that twins are found without making every name again; 0
+    // until then.
+    std::size_t ShownHash = 0;
 };
 
 constexpr char TagMark = 16;
@@ -36,5 +40,7 @@ std::string ShownName(const FileEntry& entry);
 // that is the whole name and no other file shows it so, else the name as
 // it is on disk, which alone tells the file apart.
 std::string SpokenName(const FileEntry& entry);
+// The hash MarkTwins compares first.
+std::size_t ShownHashOf(const std::string& realName);
 // Marks the entries that would show the same text as another (Twin).
 void MarkTwins(std::vector<FileEntry>& list);

@@ -41,8 +41,8 @@ TEST(NamesOnScreen, LookAlikeNamesAreToldApart) {
     s.Run();
     // The sort compares the code page 437 forms, in which Cyrillic has no glyphs.
     EXPECT_EQ(ShownNames(s), (std::vector<std::string>{"привет.txt", "README.txt", "Readme.txt", "readme.txt",
-                                                       "rep~4-01.txt", "rep~4-02.txt",
-                                                       "rep~4-03.txt"}));
+                                                       "re~24-01.txt", "re~24-02.txt",
+                                                       "re~24-03.txt"}));
 }
 
 TEST(NamesOnScreen, EveryScriptShowsAndTheColumnsStayInPlace) {

@@ -29,12 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"日本語.txt", "日本語.txt"}, ShownCase{"\U0001F600.txt", "\U0001F600.txt"},
         ShownCase{"Cafe\u0301.txt", "cafe\u0301.txt"},
         // Too long: the extension and the end of the stem stay.
-        ShownCase{"report-2024-01.txt", "rep~4-01.txt"}, ShownCase{"report-2024-02.txt", "rep~4-02.txt"},
-        ShownCase{"abcdefghi.txt", "abc~fghi.txt"}, ShownCase{"averylongnamewithoutdot", "avery~outdot"},
-        ShownCase{".bash_history_old", ".bash~ry_old"}, ShownCase{"index-page.html", "ind~age.html"},
-        ShownCase{"a.verylongext", "a~.very"}, ShownCase{"endsinadot1234.", "endsi~t1234."},
+        ShownCase{"report-2024-01.txt", "re~24-01.txt"}, ShownCase{"report-2024-02.txt", "re~24-02.txt"},
+        ShownCase{"abcdefghi.txt", "ab~efghi.txt"}, ShownCase{"averylongnamewithoutdot", "ave~thoutdot"},
+        ShownCase{".bash_history_old", ".ba~tory_old"}, ShownCase{"index-page.html", "in~page.html"},
+        ShownCase{"a.verylongext", "a~.very"}, ShownCase{"endsinadot1234.", "end~dot1234."},
         // Never through a double-width character: 日本語のファイル名 is 18 columns.
-        ShownCase{"日本語のファイル名.txt", "日~ル名.txt"}, ShownCase{"日本語のファイル名", "日本~イル名"},
+        ShownCase{"日本語のファイル名.txt", "日~ル名.txt"}, ShownCase{"日本語のファイル名", "日~ァイル名"},
         ShownCase{"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605\U0001F606.png",
                   "\U0001F600~\U0001F605\U0001F606.png"},
         // Bytes that are no UTF-8 are code page 437 glyphs; controls are '?'.
@@ -44,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShownName, AsOnDiskKeepsTheCase) {
     EXPECT_EQ(ShownName("Readme.txt", true), "Readme.txt");
     EXPECT_EQ(ShownName("Привет.txt", true), "Привет.txt");
-    EXPECT_EQ(ShownName("Report-2024-01.TXT", true), "Rep~4-01.TXT");
+    EXPECT_EQ(ShownName("Report-2024-01.TXT", true), "Re~24-01.TXT");
 }
 
 // The start and the end of a cut stem take double-width characters whole;
 // the end takes what the start left.
 TEST(ShownName, ACutNeverSplitsADoubleWidthCharacter) {
-    EXPECT_EQ(ShownName("abcdefghijk日.txt"), "abc~jk日.txt");
-    EXPECT_EQ(ShownName("abcd日本語xyz"), "abcd~本語xyz");
+    EXPECT_EQ(ShownName("abcdefghijk日.txt"), "ab~ijk日.txt");
+    EXPECT_EQ(ShownName("abcd日本語xyz"), "abc~本語xyz");
     EXPECT_EQ(ShownName("abcde日本語x"), "abcde日本語x");  // 12 columns: whole
 }
 }  // namespace

@@ -15,8 +15,8 @@ TEST(TreeNames, DirectoriesShowInTheirOwnScript) {
     Session s(c, Keys({"t", Snap, Key::Esc}));
     s.Run();
     EXPECT_EQ(s.Shot().Row(2).substr(45), "c:\\" + std::string(32, ' '));
-    EXPECT_EQ(s.Shot().Row(3).substr(45), "\u251C\u2500\u2500\u2500repor~024-01" + std::string(19, ' '));
-    EXPECT_EQ(s.Shot().Row(4).substr(45), "\u251C\u2500\u2500\u2500repor~024-02" + std::string(19, ' '));
+    EXPECT_EQ(s.Shot().Row(3).substr(45), "\u251C\u2500\u2500\u2500rep~-2024-01" + std::string(19, ' '));
+    EXPECT_EQ(s.Shot().Row(4).substr(45), "\u251C\u2500\u2500\u2500rep~-2024-02" + std::string(19, ' '));
     EXPECT_EQ(s.Shot().Row(5).substr(45), "\u2514\u2500\u2500\u2500каталог" + std::string(24, ' '));
     EXPECT_EQ(s.Shot().Row(6).substr(45), "    \u2514\u2500\u2500\u2500日本語" + std::string(21, ' '));
 }
