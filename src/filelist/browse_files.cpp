@@ -29,6 +29,7 @@ void BrowseFiles(Trov& app) {
         FileEntry& entry = app.List.FileList[pick.Index - 1];
         app.List.CurrentFile = EntryName(entry);
         app.List.CurrentRealName = entry.RealName;
+        app.List.CurrentSpoken = SpokenName(entry);
         if (pick.Key != Key::Space) {
             app.List.CursorIndex = pick.Index;
             app.Loop.CommandKey = pick.Key;

@@ -142,3 +142,14 @@ TEST(NamesOnDisk, ViewOpensTheHighlightedTwin) {
     s.Run();
     EXPECT_EQ(s.Shot().Row(1).substr(0, 10), "readme.txt");
 }
+
+TEST(NamesOnDisk, ProgramsAreNamedInTheirOwnScriptAndTwinsAsOnDisk) {
+    Drive c;
+    c.Write("Привет.bat", "true\n");
+    c.Write("RUN.bat", "true\n");
+    c.Write("run.bat", "true\n");
+    Session s(c, Keys({"x", "q", Key::Down, "x", "q", Key::Esc}));
+    s.Run();
+    EXPECT_TRUE(s.StatusShown("executing привет.bat..."));
+    EXPECT_TRUE(s.StatusShown("executing RUN.bat..."));
+}
