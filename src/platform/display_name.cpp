@@ -127,8 +127,8 @@ CutPlan PlanCut(std::size_t count, int cells, Width width, Dot dot) {
     return plan;
 }
 
-template <typename Text>
-Text Assemble(const Text& name, const CutPlan& plan, typename Text::value_type tilde) {
+template <typename Text, typename Name>
+Text Assemble(const Name& name, const CutPlan& plan, typename Text::value_type tilde) {
     Text shown(name.begin(), name.begin() + static_cast<long>(plan.StartEnd));
     shown.push_back(tilde);
     shown.insert(shown.end(), name.begin() + static_cast<long>(plan.EndStart),
@@ -140,18 +140,23 @@ Glyphs Cut(const Glyphs& name, int cells) {
     CutPlan plan = PlanCut(
         name.size(), cells, [&](std::size_t i) { return name[i].Width; },
         [&](std::size_t i) { return name[i].Char == U'.'; });
-    return Assemble(name, plan, Shown::Glyph{U'~'});
+    return Assemble<Glyphs>(name, plan, Shown::Glyph{U'~'});
 }
 
-// Printable ASCII, one column a byte, as nearly every name is.
-std::string AsciiShown(std::string_view realName, bool asOnDisk, int cells) {
-    std::string name(realName);
+// Printable ASCII, one column a byte, as nearly every name is; cut before
+// it is lowered, so a long name is never copied whole.
+std::string AsciiShown(std::string_view name, bool asOnDisk, int cells) {
+    std::string shown;
+    if (static_cast<int>(name.size()) <= cells) {
+        shown = name;
+    } else {
+        CutPlan plan = PlanCut(
+            name.size(), cells, [](std::size_t) { return 1; }, [&](std::size_t i) { return name[i] == '.'; });
+        shown = Assemble<std::string>(name, plan, '~');
+    }
     if (!asOnDisk)
-        for (char& c : name) c = AsciiLower(c);
-    if (static_cast<int>(name.size()) <= cells) return name;
-    CutPlan plan = PlanCut(
-        name.size(), cells, [](std::size_t) { return 1; }, [&](std::size_t i) { return name[i] == '.'; });
-    return Assemble(name, plan, '~');
+        for (char& c : shown) c = AsciiLower(c);
+    return shown;
 }
 }  // namespace
 

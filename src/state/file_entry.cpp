@@ -1,5 +1,6 @@
 #include "state/file_entry.h"
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/ascii_case.h"
@@ -35,14 +36,14 @@ std::size_t ShownHashOf(const std::string& realName) {
 void MarkTwins(std::vector<FileEntry>& list) {
     std::size_t size = 1;
     while (size < 2 * list.size()) size *= 2;
-    std::vector<std::size_t> slots(size, 0);  // an entry's place + 1; 0 is free
+    std::vector<std::uint32_t> slots(size, 0);  // an entry's place + 1; 0 is free
     for (FileEntry& entry : list)
         if (entry.ShownHash == 0) entry.ShownHash = ShownHashOf(entry.RealName);
     for (std::size_t i = 0; i < list.size(); ++i) {
         for (std::size_t at = list[i].ShownHash & (size - 1);; at = (at + 1) & (size - 1)) {
             std::size_t other = slots[at];
             if (other == 0) {
-                slots[at] = i + 1;
+                slots[at] = static_cast<std::uint32_t>(i + 1);
                 break;
             }
             if (list[other - 1].ShownHash != list[i].ShownHash) continue;
