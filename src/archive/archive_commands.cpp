@@ -91,7 +91,7 @@ void UnzipHighlighted(Trov& app) {
     if (AskField(app, "unzip to: ", target, 11) == 27) return;
     std::optional<std::string> word = PlaceWord(app, target);
     if (!word) return;
-    ShowStatus(app.Con, "unzipping: " + app.List.CurrentFile);
+    ShowStatusText(app.Con, "unzipping: " + app.List.CurrentSpoken);
     HideCursor(app.Con);
     ClearScreen(app.Con);
     app.Io.Shell.RunShell("PKUNZIP " + HighlightedWord(app) + " " + *word);

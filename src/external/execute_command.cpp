@@ -21,7 +21,7 @@ void ExecuteFile(Trov& app) {
     if (app.List.CurrentFile.empty()) return;
     bool executable = IsExecutableFile(app.Io.Files.InCurrentDirectory(app.List.CurrentRealName));
     if (!executable && !IsBatchOrProgramName(app.List.CurrentRealName)) return;
-    ShowStatus(app.Con, "executing " + app.List.CurrentFile + "...");
+    ShowStatusText(app.Con, "executing " + app.List.CurrentSpoken + "...");
     ClearScreen(app.Con);
     app.Io.Shell.RunShell(ExecuteCommandLine(app, executable));
     AnyKeyPrompt(app.Con);

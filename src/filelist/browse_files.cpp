@@ -19,7 +19,7 @@ PickLayout FileListLayout(const Trov& app) {
 // name column is as wide as the screen allows at that moment.
 std::function<std::string_view(int)> RowMaker(Trov& app, std::string& row) {
     return [&app, &row](int i) -> std::string_view {
-        row = EntryRow(app.List.FileList[i - 1], static_cast<std::size_t>(app.Con.Geometry().NameWidth()));
+        row = DrawnRow(app.List.FileList[i - 1], static_cast<std::size_t>(app.Con.Geometry().NameWidth()));
         return row;
     };
 }
@@ -36,6 +36,7 @@ void BrowseFiles(Trov& app) {
         FileEntry& entry = app.List.FileList[pick.Index - 1];
         app.List.CurrentFile = EntryName(entry);
         app.List.CurrentRealName = entry.RealName;
+        app.List.CurrentSpoken = SpokenName(entry);
         if (pick.Key != Key::Space) {
             app.List.CursorIndex = pick.Index;
             app.Loop.CommandKey = pick.Key;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/ascii_case.h"
+#include "platform/shown_text.h"
 
 std::string TwoDigits(long long n) {
     std::string text = "0" + std::to_string(n);
@@ -73,6 +74,16 @@ std::string FormatEntry(const std::string& displayName, const FileDetails& d, st
 std::string EntryRow(const FileEntry& entry, std::size_t nameWidth) {
     std::string row = FormatEntry(DisplayName(entry.RealName, nameWidth), entry.Details, nameWidth);
     if (entry.Tagged) row[0] = TagMark;
+    return row;
+}
+
+std::string DrawnRow(const FileEntry& entry, std::size_t nameWidth) {
+    nameWidth = std::max(nameWidth, NameWidth);
+    std::size_t extra = nameWidth - NameWidth;
+    std::string row = entry.Tagged ? "\u25BA" : " ";
+    std::size_t sizeColumnAt = SizeAt - 1 + extra;  // its leading blank
+    row += Shown::Fit(ShownName(entry, static_cast<int>(nameWidth)), static_cast<int>(sizeColumnAt - NameAt));
+    row += FormatEntry("", entry.Details, nameWidth).substr(sizeColumnAt);
     return row;
 }
 

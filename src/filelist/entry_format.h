@@ -16,5 +16,8 @@ std::string FormatEntry(const std::string& displayName, const FileDetails& detai
 // The row the file list draws for an entry: its tag in column 1, then the
 // columns of FormatEntry, the name cut to its column.
 std::string EntryRow(const FileEntry& entry, std::size_t nameWidth = NameFieldWidth);
+// The row as the file list draws it, UTF-8: the tag, the shown name in
+// its own script padded to its column, then the columns of FormatEntry.
+std::string DrawnRow(const FileEntry& entry, std::size_t nameWidth = NameFieldWidth);
 // What one file adds to the on-disk total: whole 2048-byte units plus one.
 std::uint64_t OnDiskSize(std::uint64_t size);

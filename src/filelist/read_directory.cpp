@@ -103,6 +103,7 @@ void ReadDirectory(Trov& app) {
     FileTotals totals;
     ReadSortedFiles(app.Io.Files, app.Io.Files.HostCurrentDirectory(), app.List.FileList, totals);
     if (app.List.FileList.empty()) return ShowNoFiles(app);
+    MarkTwins(app.List.FileList);
     app.List.NoFiles = false;
     ShowSummary(app, totals);
 }

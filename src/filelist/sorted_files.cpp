@@ -68,7 +68,8 @@ struct alignas(64) ThreadShare {
 void AddFile(ThreadShare& share, DirectoryEntry& e) {
     if (e.IsDirectory) return;
     SortKey key = KeyOf(e.DisplayName, e.RealName);
-    share.Files.push_back({key, {std::move(e.RealName), e.Details}});
+    std::size_t shownHash = ShownHashOf(e.RealName);
+    share.Files.push_back({key, {std::move(e.RealName), e.Details, false, false, shownHash}});
     share.Totals.Bytes += e.Details.Size;
     share.Totals.OnDisk += OnDiskSize(e.Details.Size);
 }

@@ -7,6 +7,7 @@
 #include "fileops/dos_error.h"
 #include "platform/cp437.h"
 #include "platform/drive_map.h"
+#include "platform/shown_text.h"
 #include "screen/input_field.h"
 #include "screen/screen_writer.h"
 
@@ -42,7 +43,7 @@ bool MayWrite(Trov& app, CopyRun& run, const std::string& targetHost,
         run.OntoItself = true;
         return false;
     }
-    ShowStatus(app.Con, Cp437::Lower(targetName) + " exists, overwrite?");
+    ShowStatusText(app.Con, targetName + " exists, overwrite?");
     return AskYesNo(app.Con);
 }
 
@@ -53,6 +54,15 @@ int CopyData(Trov& app, CopyRun& run, const std::string& targetHost) {
     if (error == ENOENT && !app.Io.Files.IsDirectory(run.TargetHost))
         return DosError::PathNotFound;
     return DosErrorNumber(error);
+}
+
+// The target as the messages show it, in lower case: a directory chosen in
+// the tree by its own name, which the typed form may lack glyphs for.
+std::string ShownTarget(const CopyRun& run) {
+    if (run.Chosen.empty()) return Cp437::ToUtf8(Cp437::Lower(run.Target));
+    std::string chosen = Shown::Safe(Cp437::Lower(run.Chosen));
+    AppendBackslash(chosen);
+    return chosen;
 }
 
 }  // namespace
@@ -72,14 +82,15 @@ void CopyOne(Trov& app, const FileEntry& entry, CopyRun& run) {
         run.Declined = true;
         return;
     }
-    std::string name = EntryName(entry);
-    std::string targetName = run.Target + name;
+    // The typed target in lower case, and the file as it can be told apart.
+    std::string name = SpokenName(entry);
+    std::string targetName = ShownTarget(run) + name;
     std::string targetHost = HostPath::Join(run.TargetHost, entry.RealName);
     if (!MayWrite(app, run, targetHost, targetName)) {
         run.Declined = true;
         return;
     }
-    ShowStatus(app.Con, "copying: " + name + " to " + Cp437::Lower(targetName));
+    ShowStatusText(app.Con, "copying: " + name + " to " + targetName);
     run.Failure = CopyData(app, run, targetHost);
     if (run.Failure == 0) ++run.Copied;
 }

@@ -65,6 +65,7 @@ void CopyLoop(Trov& app, CopyRun& run) {
         if (!IsTagged(entry)) continue;
         app.List.CurrentFile = EntryName(entry);
         app.List.CurrentRealName = entry.RealName;
+        app.List.CurrentSpoken = SpokenName(entry);
         CopyOne(app, entry, run);
         if (run.Failure != 0 || run.OntoItself) return ShowFailure(app, run);
         // A source that cannot go stays where it is, without a word.

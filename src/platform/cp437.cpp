@@ -45,23 +45,6 @@ struct Reverse {
 };
 constexpr Reverse HighCodes;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 }  // namespace
 
 char32_t ToUnicode(std::uint8_t code) { return Glyphs[code]; }
@@ -71,6 +54,13 @@ std::uint8_t FromUnicode(char32_t codePoint) {
     const auto& e = HighCodes.entries;
     auto it = std::lower_bound(e.begin(), e.end(), std::pair<char32_t, std::uint8_t>{codePoint, 0});
     if (it != e.end() && it->first == codePoint) return it->second;
+    return 0;
+}
+
+std::uint8_t GlyphByte(char32_t codePoint) {
+    if (codePoint == U' ' || codePoint == 0) return static_cast<std::uint8_t>(codePoint);
+    for (int code = 1; code < 256; ++code)
+        if (Glyphs[code] == codePoint) return static_cast<std::uint8_t>(code);
     return 0;
 }
 
@@ -89,7 +79,7 @@ std::string FromUtf8(std::string_view hostText) {
 std::string ToUtf8(std::string_view cp437Text) {
     std::string out;
     out.reserve(cp437Text.size() * 2);
-    for (char c : cp437Text) AppendUtf8(out, Glyphs[static_cast<std::uint8_t>(c)]);
+    for (char c : cp437Text) Utf8::Append(out, Glyphs[static_cast<std::uint8_t>(c)]);
     return out;
 }
 

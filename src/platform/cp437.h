@@ -9,6 +9,8 @@ namespace Cp437 {
 char32_t ToUnicode(std::uint8_t code);
 // The code page 437 byte for a code point, or 0 when the page has no such glyph.
 std::uint8_t FromUnicode(char32_t codePoint);
+// The byte whose glyph the code point is, controls' glyphs included; 0 when none.
+std::uint8_t GlyphByte(char32_t codePoint);
 // Host (UTF-8) text as code page 437; control characters, characters without
 // a glyph and each byte that is no UTF-8 become '?'.
 std::string FromUtf8(std::string_view hostText);

@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <utility>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/shown_text.h"
+#include "platform/utf8.h"
 
 namespace {
 constexpr std::size_t NameCells = 12;
@@ -61,4 +65,110 @@ std::string DisplayName(std::string_view realName, std::size_t cells) {
     cells = std::max(cells, NameCells);
     return PrintableAscii(realName) ? ShownForm(realName, cells)
                                     : ShownForm(Cp437::FromUtf8(realName), cells);
+}
+
+namespace {
+constexpr int ShownExtensionCells = 4;
+
+using Glyphs = std::vector<Shown::Glyph>;
+
+// ASCII by the fixed rule, so no locale turns I into a dotless i; other
+// letters by the C library's case table. A byte that is no UTF-8 is no
+// letter: it stays, and shows its glyph as it is.
+std::string Lowered(std::string_view name) {
+    std::string lowered;
+    lowered.reserve(name.size());
+    while (!name.empty()) {
+        Utf8::Char c = Utf8::Front(name);
+        if (!c.Valid) lowered += name[0];
+        else if (c.Code < 0x80) lowered += AsciiLower(name[0]);
+        else Utf8::Append(lowered, static_cast<char32_t>(std::towlower(static_cast<wint_t>(c.Code))));
+        name.remove_prefix(c.Used);
+    }
+    return lowered;
+}
+
+// Where a cut name's parts lie, as positions in its characters: the start
+// of the stem up to StartEnd, then '~', the end of the stem from EndStart to
+// StemEnd, then the dot and the extension up to ExtensionEnd.
+struct CutPlan {
+    std::size_t StartEnd = 0, EndStart = 0, StemEnd = 0, ExtensionEnd = 0;
+};
+
+// The extension is what follows the last dot, unless that dot leads the
+// name or ends it. The stem keeps a third of its room for its start and the
+// rest, after the '~', for its end, where names made in a series differ
+// (IMG_20240101_123456, report-2024-01). `width(i)` and `dot(i)` tell
+// of character i; a character is never split.
+template <typename Width, typename Dot>
+CutPlan PlanCut(std::size_t count, int cells, Width width, Dot dot) {
+    std::size_t lastDot = count;
+    for (std::size_t i = count; i-- > 0;)
+        if (dot(i)) {
+            lastDot = i;
+            break;
+        }
+    bool hasExtension = lastDot != count && lastDot != 0 && lastDot + 1 != count;
+    CutPlan plan;
+    plan.StemEnd = hasExtension ? lastDot : count;
+    auto front = [&](std::size_t from, std::size_t to, int room) {
+        for (int used = 0; from < to && used + width(from) <= room; ++from) used += width(from);
+        return from;
+    };
+    auto widthOf = [&](std::size_t from, std::size_t to) {
+        int used = 0;
+        for (; from < to; ++from) used += width(from);
+        return used;
+    };
+    plan.ExtensionEnd = hasExtension ? front(plan.StemEnd + 1, count, ShownExtensionCells) : plan.StemEnd;
+    int room = cells - 1 - (hasExtension ? 1 + widthOf(plan.StemEnd + 1, plan.ExtensionEnd) : 0);
+    int stem = widthOf(0, plan.StemEnd);
+    plan.StartEnd = front(0, plan.StemEnd, stem <= room ? room : room / 3);
+    int left = room - widthOf(0, plan.StartEnd);
+    plan.EndStart = plan.StemEnd;
+    for (int used = 0; plan.EndStart > plan.StartEnd && used + width(plan.EndStart - 1) <= left; --plan.EndStart)
+        used += width(plan.EndStart - 1);
+    return plan;
+}
+
+template <typename Text, typename Name>
+Text Assemble(const Name& name, const CutPlan& plan, typename Text::value_type tilde) {
+    Text shown(name.begin(), name.begin() + static_cast<long>(plan.StartEnd));
+    shown.push_back(tilde);
+    shown.insert(shown.end(), name.begin() + static_cast<long>(plan.EndStart),
+                 name.begin() + static_cast<long>(plan.ExtensionEnd));
+    return shown;
+}
+
+Glyphs Cut(const Glyphs& name, int cells) {
+    CutPlan plan = PlanCut(
+        name.size(), cells, [&](std::size_t i) { return name[i].Width; },
+        [&](std::size_t i) { return name[i].Char == U'.'; });
+    return Assemble<Glyphs>(name, plan, Shown::Glyph{U'~'});
+}
+
+// Printable ASCII, one column a byte, as nearly every name is; cut before
+// it is lowered, so a long name is never copied whole.
+std::string AsciiShown(std::string_view name, bool asOnDisk, int cells) {
+    std::string shown;
+    if (static_cast<int>(name.size()) <= cells) {
+        shown = name;
+    } else {
+        CutPlan plan = PlanCut(
+            name.size(), cells, [](std::size_t) { return 1; }, [&](std::size_t i) { return name[i] == '.'; });
+        shown = Assemble<std::string>(name, plan, '~');
+    }
+    if (!asOnDisk)
+        for (char& c : shown) c = AsciiLower(c);
+    return shown;
+}
+}  // namespace
+
+std::string ShownName(std::string_view realName, bool asOnDisk, int cells) {
+    if (PrintableAscii(realName)) return AsciiShown(realName, asOnDisk, cells);
+    Glyphs glyphs = Shown::Glyphs(asOnDisk ? std::string(realName) : Lowered(realName));
+    int width = 0;
+    for (const Shown::Glyph& g : glyphs) width += g.Width;
+    if (width <= cells) return Shown::Utf8Of(glyphs);
+    return Shown::Utf8Of(Cut(glyphs, cells));
 }

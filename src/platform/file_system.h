@@ -62,6 +62,11 @@ std::vector<DriveRoot> ParseDriveMap(std::string_view text, std::vector<std::str
 std::string DisplayName(std::string_view realName);
 // The same for a name column of `cells` (12 or more) on a wider screen.
 std::string DisplayName(std::string_view realName, std::size_t cells);
+// The name as the screen shows it, UTF-8 by the one rule of shown text: in
+// its own script, lower case unless `asOnDisk`, whole when it fits `cells`
+// columns, else cut with '~' so that its extension and the end of its stem
+// stay ("report-2024-01.txt" -> "re~24-01.txt"), never through a character.
+std::string ShownName(std::string_view realName, bool asOnDisk = false, int cells = 12);
 
 class FileSystem {
 public:

@@ -1,13 +1,27 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One text cell: a code page 437 byte and a colour attribute (PC text-mode layout).
+#include "platform/shown_text.h"
+
+// One text cell: a Unicode character with the combining marks that join it,
+// its width and a colour attribute (PC text-mode layout). A double-width
+// character takes two cells: the left one holds it (Width 2), the right one
+// is its other half (Width 0) and is drawn with it.
 struct Cell {
-    std::uint8_t Char = ' ';
+    char32_t Char = U' ';
     std::uint8_t Attr = 0x07;
+    std::uint8_t Width = 1;
+    std::array<char32_t, Shown::MaxMarks> Marks{};
+
+    Cell() = default;
+    // A code page 437 byte, the program's own glyph set: every byte is a glyph.
+    Cell(std::uint8_t cp437, std::uint8_t attr);
+    static Cell Of(const Shown::Glyph& glyph, std::uint8_t attr);
+    static Cell RightHalf(std::uint8_t attr);
     bool operator==(const Cell&) const = default;
 };
 
@@ -29,9 +43,13 @@ public:
 
     // Writes the bytes from (row, column) on in reading order; clipped at the grid's end.
     void Put(int row, int column, std::string_view cp437Text, std::uint8_t attr);
+    // Writes host text (names, paths) as the characters it holds, cut at the
+    // row's end; a double-width character that does not fit leaves a blank.
+    void PutText(int row, int column, std::string_view hostText, std::uint8_t attr);
     void Fill(int top, int left, int bottom, int right, std::uint8_t ch, std::uint8_t attr);
     Cell At(int row, int column) const;
-    // The characters of one row as code page 437 bytes.
+    // The characters of one row as code page 437 bytes; '?' for one the page
+    // lacks, a blank for the right half of a double-width character.
     std::string RowText(int row) const;
 
     void PlaceCursor(int row, int column);
@@ -61,6 +79,9 @@ protected:
 
 private:
     bool Inside(int row, int column) const;
+    // Writes one cell; a double-width character it cuts in half loses its
+    // other half too, so no half is ever left alone.
+    void SetCell(std::size_t index, const Cell& cell);
     // The row below, scrolling the grid up one row at the bottom.
     int NextPrintRow(int row);
     int rows_;
@@ -79,7 +100,8 @@ public:
     explicit MemoryScreen(int rows = 25, int columns = 80) : Screen(rows, columns) {}
     // As a window resize changes it; a test then types Key::Resize.
     void SetSize(int rows, int columns) { Resize(rows, columns); }
-    // A row's text as UTF-8 glyphs, for readable test assertions.
+    // A row's text as UTF-8 glyphs, for readable test assertions; a
+    // double-width character once, as a terminal shows it.
     std::string RowGlyphs(int row) const;
     // Hand-overs to outside programs are counted, so tests can see them.
     void Suspend() override { ++HandOvers; }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -33,13 +31,6 @@ constexpr int BlockStyle = 1;
 // never taken for typed keys.
 constexpr std::string_view TakeModes = "\x1b[?2004h";
 constexpr std::string_view GiveModes = "\x1b[?2004l";
-
-// The glyphs need a UTF-8 character type; the other categories stay "C" so
-// numbers are never formatted the user's way by accident.
-void UseUtf8Characters() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 // The length of a terminfo delay ("$<5>", "$<2.5*/>") at the start of text, or 0.
 std::size_t DelayLength(std::string_view text) {
@@ -129,7 +120,7 @@ TerminalScreen::TerminalScreen(const TerminalOptions& options)
 }
 
 void TerminalScreen::Start() {
-    UseUtf8Characters();
+    Shown::UseUtf8Locale();
     out_ = OpenCopy(options_.OutputFd, "w");
     in_ = OpenCopy(options_.InputFd, "r");
     if (out_ == nullptr || in_ == nullptr) return;
@@ -224,7 +215,9 @@ int TerminalScreen::PairFor(std::uint8_t attr) const {
     return pair < COLOR_PAIRS ? pair : 0;
 }
 
+// The right half of a double-width character is drawn with its left half.
 void TerminalScreen::DrawCell(int row, int column, Cell cell) {
+    if (cell.Width == 0) return;
     attr_t attrs = (cell.Attr & 0x80) ? A_BLINK : A_NORMAL;
     short pair = 0;
     if (colours_) {
@@ -234,9 +227,12 @@ void TerminalScreen::DrawCell(int row, int column, Cell cell) {
         if (cell.Attr & 0x70) attrs |= A_REVERSE;
         if (cell.Attr & 0x08) attrs |= A_BOLD;
     }
-    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437::ToUnicode(cell.Char)), L'\0'};
+    wchar_t text[1 + Shown::MaxMarks + 1] = {static_cast<wchar_t>(cell.Char == 0 ? U' ' : cell.Char)};
+    std::size_t length = 1;
+    for (char32_t mark : cell.Marks)
+        if (mark != 0) text[length++] = static_cast<wchar_t>(mark);
     cchar_t drawn;
-    setcchar(&drawn, glyph, attrs, pair, nullptr);
+    setcchar(&drawn, text, attrs, pair, nullptr);
     // The bottom right cell reports an error for the scroll it cannot do; it is drawn.
     mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
 }

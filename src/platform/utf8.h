@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Host text is read by one rule everywhere: a well-formed UTF-8 sequence is
@@ -23,4 +24,7 @@ bool Unfinished(std::string_view bytes);
 // C0 and C1 controls and DEL: a terminal takes them as commands, so they are
 // never sent to one as text.
 bool IsControl(char32_t code);
+
+// Appends the UTF-8 form of a character.
+void Append(std::string& out, char32_t code);
 }  // namespace Utf8

@@ -16,6 +16,7 @@
 struct ShownScreen {
     std::vector<const std::function<void()>*> Layers;
     std::string StatusText;
+    bool StatusIsHostText = false;  // UTF-8 names on disk, not code page 437
     bool PanelShown = false;
     // The cursor was hidden for a screen too small, to be shown again.
     bool CursorHidden = false;

@@ -5,6 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "screen/screen_layers.h"
+#include "platform/shown_text.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -33,8 +34,8 @@ void DrawPage(Console& con, const Picker& p) {
             VPRINT(con, blanks, row, column, l.NormalColour);
             continue;
         }
-        std::string_view text = p.Item(index).substr(0, static_cast<std::size_t>(p.Width));
-        VPRINT(con, text, row, column, index == p.Highlight ? l.BarColour : l.NormalColour);
+        std::string text = Shown::Fit(p.Item(index), p.Width);
+        VPRINTText(con, text, row, column, index == p.Highlight ? l.BarColour : l.NormalColour);
     }
 }
 
@@ -88,11 +89,11 @@ PickResult PickList(Console& con, const std::function<std::string_view(int)>& it
 // highlight: the rows and the cells' width may have changed.
 PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
                     int start, const std::function<PickLayout()>& layout) {
-    Picker p{item, count, layout(), static_cast<int>(item(1).size()), start, 1};
+    Picker p{item, count, layout(), Shown::Width(item(1)), start, 1};
     p.PageOfHighlight();
     ScreenLayer shown(con, [&] {
         p.Layout = layout();
-        p.Width = static_cast<int>(item(1).size());
+        p.Width = Shown::Width(item(1));
         p.PageOfHighlight();
         DrawPage(con, p);
     });

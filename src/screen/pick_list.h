@@ -23,7 +23,8 @@ struct PickResult {
     int Key;    // the key that ended the pick
 };
 
-// `item(i)` gives item i (from 1); the width of item 1 is every cell's width.
+// `item(i)` gives item i (from 1) as UTF-8 text; the width of item 1, in
+// columns, is every cell's width.
 PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
                     int start, const PickLayout& layout);
 // The same, laid out by `layout()` again after every resize.

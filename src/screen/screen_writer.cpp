@@ -11,6 +11,10 @@ void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8
     con.Display.Put(row, column, text, colour);
 }
 
+void VPRINTText(Console& con, std::string_view hostText, int row, int column, std::uint8_t colour) {
+    con.Display.PutText(row, column, hostText, colour);
+}
+
 void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour) {
     con.Display.Fill(top, left, bottom, right, ' ', colour);
 }
@@ -19,6 +23,7 @@ void ClearStatus(Console& con) {
     VPRINT(con, std::string(static_cast<std::size_t>(con.ScreenColumns()), ' '), con.ScreenRows(), 1,
            con.NormalColour);
     con.Shown->StatusText.clear();
+    con.Shown->StatusIsHostText = false;
 }
 
 void ShowStatus(Console& con, std::string_view text) {
@@ -31,8 +36,20 @@ void ShowStatus(Console& con, std::string_view text) {
 // A long message stays in its row rather than running into the next.
 void RedrawStatus(Console& con) {
     std::string_view text = con.Shown->StatusText;
+    if (con.Shown->StatusIsHostText) {
+        VPRINTText(con, text, con.ScreenRows(), 1, con.NormalColour);
+        return;
+    }
     VPRINT(con, text.substr(0, static_cast<std::size_t>(con.ScreenColumns())), con.ScreenRows(), 1,
            con.NormalColour);
+}
+
+void ShowStatusText(Console& con, std::string_view hostText) {
+    ClearStatus(con);
+    con.Shown->StatusText = hostText;
+    con.Shown->StatusIsHostText = true;
+    RedrawStatus(con);
+    if (con.StatusObserver) con.StatusObserver(hostText);
 }
 
 void ClearWorkArea(Console& con) {

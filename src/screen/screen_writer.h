@@ -9,6 +9,8 @@
 // code page 437 bytes; rows and columns count from 1.
 
 void VPRINT(Console& con, std::string_view text, int row, int column, std::uint8_t colour);
+// Host text (names, paths), UTF-8, shown as the characters it holds.
+void VPRINTText(Console& con, std::string_view hostText, int row, int column, std::uint8_t colour);
 // Fills the rectangle, all four bounds included, with blanks.
 void ClearBox(Console& con, int top, int left, int bottom, int right, std::uint8_t colour);
 // Every row and column of the layout, in NormalColour.
@@ -17,6 +19,8 @@ void ClearStatus(Console& con);
 void ShowStatus(Console& con, std::string_view text);
 // Writes the StatusLine's message again, as after a resize.
 void RedrawStatus(Console& con);
+// ShowStatus of host text, UTF-8: a message that carries names on disk.
+void ShowStatusText(Console& con, std::string_view hostText);
 // The text made exactly `width` characters long: padded with blanks or cut.
 std::string PadCut(std::string_view text, int width);
 // Waits for one key and takes it; a key typed ahead ends the wait at once.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shown_text.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_screen.h"
 #include "startup/last_directory.h"
@@ -94,6 +95,7 @@ int RunFileManager(const std::string& commandTail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Shown::UseUtf8Locale();
     switch (ReadToolOption(argc > 1 ? argv[1] : "")) {
     case ToolOption::Help: return Print(UsageText());
     case ToolOption::Version: return Print(VersionText());

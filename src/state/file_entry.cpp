@@ -1,6 +1,10 @@
 #include "state/file_entry.h"
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/ascii_case.h"
+#include "platform/shown_text.h"
 
 std::string NameField(const FileEntry& entry) {
     std::string field = DisplayName(entry.RealName);
@@ -13,4 +17,42 @@ std::string EntryName(const FileEntry& entry) {
     std::string name = NameField(entry);
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
+}
+
+std::string ShownName(const FileEntry& entry, int cells) {
+    return ShownName(entry.RealName, entry.Twin, cells);
+}
+
+std::string SpokenName(const FileEntry& entry) {
+    bool whole = Shown::Width(entry.RealName) <= static_cast<int>(NameFieldWidth);
+    return whole && !entry.Twin ? ShownName(entry.RealName) : Shown::Safe(entry.RealName);
+}
+
+// One open-addressed table of hashes, for a list of 100,000 files is marked
+// on every reading: a table of strings would cost as much as the sort. Names
+// are made again only where two hashes meet.
+std::size_t ShownHashOf(const std::string& realName) {
+    return std::hash<std::string>{}(ShownName(realName));
+}
+
+void MarkTwins(std::vector<FileEntry>& list) {
+    std::size_t size = 1;
+    while (size < 2 * list.size()) size *= 2;
+    std::vector<std::uint32_t> slots(size, 0);  // an entry's place + 1; 0 is free
+    for (FileEntry& entry : list)
+        if (entry.ShownHash == 0) entry.ShownHash = ShownHashOf(entry.RealName);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (std::size_t at = list[i].ShownHash & (size - 1);; at = (at + 1) & (size - 1)) {
+            std::size_t other = slots[at];
+            if (other == 0) {
+                slots[at] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (list[other - 1].ShownHash != list[i].ShownHash) continue;
+            if (ShownName(list[other - 1].RealName) != ShownName(list[i].RealName)) continue;
+            list[other - 1].Twin = true;
+            list[i].Twin = true;
+            break;
+        }
+    }
 }

@@ -74,6 +74,8 @@ struct FileListState {
     int CursorIndex = 1;
     std::string CurrentFile;
     std::string CurrentRealName;
+    // The highlighted file as messages name it, UTF-8 (SpokenName).
+    std::string CurrentSpoken;
 
     int FileCount() const { return static_cast<int>(FileList.size()); }
     // The highlight back within the list: 0 once the directory has no files.

@@ -39,7 +39,7 @@ PickResult PickTreeLine(Trov& app) {
     // asks for the next.
     std::string line;
     auto item = [&app, &line](int i) -> std::string_view {
-        line = TreeLine(app.Tree.Tree[i - 1]);
+        line = DrawnTreeLine(app.Tree.Tree[i - 1]);
         return line;
     };
     int start = std::clamp(app.Tree.TreeIndex, 1, app.Tree.TreeCount());

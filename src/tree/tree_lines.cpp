@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/shown_text.h"
 #include "screen/screen_writer.h"
 
 namespace {
@@ -85,6 +86,11 @@ std::string LastName(const std::string& path) {
 std::string TreeLine(const TreeEntry& entry) {
     if (!entry.HostName) return PadCut(Steps(entry) + entry.Name, TreeLineWidth);
     return PadCut(Cp437::Lower(Steps(entry) + DisplayName(entry.Name)), TreeLineWidth);
+}
+
+std::string DrawnTreeLine(const TreeEntry& entry) {
+    std::string name = entry.HostName ? ShownName(entry.Name) : Cp437::ToUtf8(entry.Name);
+    return Shown::Fit(Cp437::ToUtf8(Steps(entry)) + name, TreeLineWidth);
 }
 
 // A line that TROV wrote itself shows the last name of its path; taking

@@ -24,6 +24,9 @@ TreeEntry RootEntry(char drive);
 // exactly 35 characters of code page 437, bars and a connector for its
 // depth, then its name, cut where the line ends.
 std::string TreeLine(const TreeEntry& entry);
+// The entry's line as the tree display draws it, UTF-8, 35 columns: the
+// name in its own script, as the file list shows names.
+std::string DrawnTreeLine(const TreeEntry& entry);
 // A line as TROV.CFG stores it, its first 35 columns, turned back into an
 // entry whose TreeLine gives those columns again. Bars and a connector give
 // the depth; a line of any other shape is text shown as it stands.

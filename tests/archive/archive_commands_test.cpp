@@ -71,6 +71,20 @@ TEST(ZipCommand, WritesTheListAndTheCommandLine) {
     }
 }
 
+// Look-alike names reach the archiver as the files they are.
+TEST(ZipCommand, TwinsAndASeriesAreListedByTheirNamesOnDisk) {
+    Drive c;
+    for (const char* name : {"README.txt", "Readme.txt", "readme.txt", "report-2024-01.txt",
+                             "report-2024-02.txt", "Привет.txt"})
+        c.Write(name, "");
+    Session s(c, Keys({"a", "z", "arch", Key::Enter, Key::Enter, Key::Esc}));
+    RecordingArchivers(s, c);
+    s.Run();
+    EXPECT_EQ(c.Read("bin/list"),
+              "Привет.txt\r\nREADME.txt\r\nReadme.txt\r\nreadme.txt  \r\n"
+              "report-2024-01.txt\r\nreport-2024-02.txt\r\n");
+}
+
 TEST(ZipCommand, NamesThatTheFieldCannotFindAreListedAsOnDisk) {
     Drive c;
     c.Write("averylongname.markdown", "");

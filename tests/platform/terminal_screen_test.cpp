@@ -143,6 +143,21 @@ TEST_F(TerminalScreenOnPty, ShowsCodePageGlyphsInColour) {
     EXPECT_TRUE(Has(out, "44")) << out;  // on blue
 }
 
+// Characters go out as UTF-8 with their marks; the right half of a
+// double-width one is not sent on its own, and a change sends only itself.
+TEST_F(TerminalScreenOnPty, SendsCharactersOfEveryScript) {
+    screen->PutText(3, 1, "日本語 Привет cafe\u0301 \U0001F600", 0x1F);
+    screen->Flush();
+    std::string out = pty.Take();
+    EXPECT_TRUE(Has(out, "日本語 Привет cafe\u0301 \U0001F600")) << out;
+    screen->PutText(3, 3, "x", 0x1F);  // the left half of 本
+    screen->Flush();
+    std::string change = pty.Take();
+    EXPECT_TRUE(Has(change, "x ")) << change;
+    EXPECT_FALSE(Has(change, "語")) << change;
+    EXPECT_LT(change.size(), 64u) << testing::PrintToString(change);
+}
+
 TEST_F(TerminalScreenOnPty, CursorShapesLookDifferent) {
     screen->SetCursorShape(CursorShape::Half);
     screen->Flush();
