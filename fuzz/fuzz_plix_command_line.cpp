@@ -17,7 +17,7 @@ void Fail(const char* why) {
     std::abort();
 }
 
-plix::CommandLine FromWords(std::string_view bytes) {
+CommandLine FromWords(std::string_view bytes) {
     std::vector<std::string> words{"plix"};
     std::size_t start = 0;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
@@ -27,22 +27,23 @@ plix::CommandLine FromWords(std::string_view bytes) {
     }
     std::vector<const char*> argv;
     for (const std::string& word : words) argv.push_back(word.c_str());
-    plix::ReadToolOption(words.size() > 1 ? words[1] : "");
-    return plix::MakeCommandLine(static_cast<int>(argv.size()), argv.data());
+    ReadToolOption(words.size() > 1 ? words[1] : "");
+    return MakeCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-void ExpectSound(const plix::CommandLine& line) {
+void ExpectSound(const CommandLine& line) {
     if (line.Upper.size() != line.Typed.size() || line.Switches.size() != line.Typed.size())
         Fail("the three copies of the line differ in length");
-    plix::PlixSettings settings;
-    plix::TakeNames(line, settings);
-    plix::ApplySwitches(line, settings);
+    PlixSettings settings;
+    TakeNames(line, settings);
+    ApplySwitches(line, settings);
     if (line.Typed.find(settings.SourceName) == std::string::npos ||
         line.Typed.find(settings.TargetName) == std::string::npos)
         Fail("a name that is not in the line");
     if (settings.SourceName.empty() && !settings.TargetName.empty()) Fail("a target without a source");
-    if (settings.TitleOn && !line.Typed.ends_with(settings.PageTitle)) Fail("a title not from the line's end");
-    if (plix::LinesPerPage(settings) < 1) Fail("no lines on a page");
+    if (settings.TitleOn && !line.Typed.ends_with(settings.PageTitle))
+        Fail("a title not from the line's end");
+    if (LinesPerPage(settings) < 1) Fail("no lines on a page");
 }
 
 }  // namespace
@@ -50,8 +51,8 @@ void ExpectSound(const plix::CommandLine& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    ExpectSound(data[0] % 2 == 0 ? FromWords(bytes) : plix::MakeCommandLine(bytes));
-    int margin = plix::ParseRightMargin(bytes);
+    ExpectSound(data[0] % 2 == 0 ? FromWords(bytes) : MakeCommandLine(bytes));
+    int margin = ParseRightMargin(bytes);
     if (margin < -32768 || margin > 32767) Fail("a margin past a short's range");
     return 0;
 }

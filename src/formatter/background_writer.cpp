@@ -7,7 +7,6 @@
 
 #include "formatter/block_writer.h"
 
-namespace plix {
 namespace {
 
 bool MoreThanOneProcessor() {
@@ -19,9 +18,7 @@ bool MoreThanOneProcessor() {
 
 BackgroundWriter::BackgroundWriter(int fd, size_t blockSize, size_t blockCount) : fd_(fd) {
     blocks_.reserve(blockCount);
-    for (size_t i = 0; i < blockCount; ++i) {
-        empty_.push_back(blocks_.emplace_back(blockSize).Data());
-    }
+    for (size_t i = 0; i < blockCount; ++i) empty_.push_back(blocks_.emplace_back(blockSize).Data());
 }
 
 void BackgroundWriter::Start() {
@@ -55,9 +52,7 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::Written(int error) {
-    if (error_ == 0) {
-        error_ = error;
-    }
+    if (error_ == 0) error_ = error;
     empty_.push_back(queued_.front().Block);
     queued_.pop_front();
 }
@@ -66,9 +61,7 @@ void BackgroundWriter::Run() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         queuedOrEnding_.wait(hold, [this] { return !queued_.empty() || ending_; });
-        if (queued_.empty()) {
-            return;
-        }
+        if (queued_.empty()) return;
         const Queued next = queued_.front();
         const bool failed = error_ != 0;
         hold.unlock();
@@ -88,9 +81,7 @@ char* BackgroundWriter::EmptyBlock() {
 }
 
 void BackgroundWriter::Queue(char* block, size_t size, bool more) {
-    if (more && !started_) {
-        Start();
-    }
+    if (more && !started_) Start();
     std::unique_lock<std::mutex> hold(lock_);
     queued_.push_back({block, size});
     if (!thread_.joinable()) {
@@ -110,5 +101,3 @@ int BackgroundWriter::Error() {
     const std::lock_guard<std::mutex> hold(lock_);
     return error_;
 }
-
-}  // namespace plix

@@ -9,8 +9,6 @@
 
 #include "formatter/line_scan.h"
 
-namespace plix {
-
 // Writes blocks to a file on a thread of its own, strictly in the order they
 // are queued, so that the next block is filled while the last one is written.
 // A fixed number of blocks goes round: filling one waits until one is free,
@@ -60,5 +58,3 @@ private:
     bool started_ = false;
     std::thread thread_;
 };
-
-}  // namespace plix

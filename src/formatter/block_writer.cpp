@@ -3,17 +3,11 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace plix {
-
 int WriteFully(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t put = write(fd, data, size);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return put < 0 ? errno : EIO;
-        }
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return put < 0 ? errno : EIO;
         data += put;
         size -= static_cast<size_t>(put);
     }
@@ -24,9 +18,7 @@ BlockWriter::BlockWriter(int fd, size_t blockSize) : fd_(fd), block_(blockSize <
 
 void BlockWriter::WriteAll(const char* data, size_t size) {
     ++blocks_;
-    if (error_ == 0) {
-        error_ = WriteFully(fd_, data, size);
-    }
+    if (error_ == 0) error_ = WriteFully(fd_, data, size);
 }
 
 void BlockWriter::Flush() {
@@ -49,5 +41,3 @@ void BlockWriter::PutLarge(std::string_view text) {
     std::memcpy(block_.data(), text.data(), text.size());
     used_ = text.size();
 }
-
-}  // namespace plix

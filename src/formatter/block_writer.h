@@ -7,8 +7,6 @@
 
 #include "formatter/line_reader.h"
 
-namespace plix {
-
 // Writes all of `data`, resuming after interruptions and short writes; 0, or
 // the error number of the write that failed.
 int WriteFully(int fd, const char* data, size_t size);
@@ -52,5 +50,3 @@ private:
     int error_ = 0;
     uint64_t blocks_ = 0;
 };
-
-}  // namespace plix

@@ -4,17 +4,11 @@
 
 #include "formatter/block_writer.h"
 
-namespace plix {
-
 // A message that cannot be written has nowhere else to go.
-void Console::Text(std::string_view text) const {
-    WriteFully(fd_, text.data(), text.size());
-}
+void Console::Text(std::string_view text) const { WriteFully(fd_, text.data(), text.size()); }
 
 void Console::Line(std::string_view text) const {
     std::string line(text);
     line += '\n';
     Text(line);
 }
-
-}  // namespace plix

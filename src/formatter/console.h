@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-namespace plix {
-
 // PLIX's messages: lines on standard output, written at once, unbuffered, so
 // they appear in order with the prompts and before any key is read.
 class Console {
@@ -16,5 +14,3 @@ public:
 private:
     int fd_;
 };
-
-}  // namespace plix

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace plix {
-
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (this != &other) {
         Close();
@@ -16,9 +14,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 }
 
 int FileHandle::Close() {
-    if (fd_ < 0) {
-        return 0;
-    }
+    if (fd_ < 0) return 0;
     const int result = close(fd_);
     fd_ = -1;
     return result == 0 || errno == EINTR ? 0 : errno;
@@ -68,14 +64,11 @@ int OpenForWriting(const std::string& path, int flags, FileHandle& file) {
     // Not even opened: opening and closing a fifo or device is already felt by its other end.
     struct stat info {};
     const bool existed = stat(path.c_str(), &info) == 0;
-    if (existed && ReadOnly(info)) {
-        return EACCES;
-    }
+    if (existed && ReadOnly(info)) return EACCES;
     // Without blocking, a fifo nobody reads fails at once instead of waiting forever.
-    file = FileHandle(open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
-    if (!file.IsOpen()) {
-        return errno;
-    }
+    file = FileHandle(
+        open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    if (!file.IsOpen()) return errno;
     // Checked again on what was opened, in case the file changed in between; a
     // file just made read-only by the umask is ours to fill.
     const int error = fstat(file.Get(), &info) != 0 ? errno : existed && ReadOnly(info) ? EACCES : 0;
@@ -98,5 +91,3 @@ FileHandle CreateTarget(const std::string& path, int& error) {
     }
     return target;
 }
-
-}  // namespace plix

@@ -3,8 +3,6 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace plix {
-
 // Owns one open file descriptor and closes it when it goes.
 class FileHandle {
 public:
@@ -49,5 +47,3 @@ int OpenForWriting(const std::string& path, int flags, FileHandle& file);
 
 // Creates or empties the target for writing; on failure not open, `error` says why.
 FileHandle CreateTarget(const std::string& path, int& error);
-
-}  // namespace plix

@@ -1,6 +1,5 @@
 #include "formatter/help_screen.h"
 
-namespace plix {
 namespace {
 
 constexpr const char* BannerLines[] = {
@@ -74,29 +73,19 @@ constexpr const char* VersionLines[] = {
 }  // namespace
 
 void ShowUsage(const Console& out) {
-    for (const char* line : UsageLines) {
-        out.Line(line);
-    }
+    for (const char* line : UsageLines) out.Line(line);
 }
 
 void ShowVersion(const Console& out) {
-    for (const char* line : VersionLines) {
-        out.Line(line);
-    }
+    for (const char* line : VersionLines) out.Line(line);
 }
 
 void ShowBanner(const Console& out) {
     out.Line();
-    for (const char* line : BannerLines) {
-        out.Line(line);
-    }
+    for (const char* line : BannerLines) out.Line(line);
     out.Line();
 }
 
 void ShowHelpScreen(const Console& out) {
-    for (const char* line : HelpLines) {
-        out.Line(line);
-    }
+    for (const char* line : HelpLines) out.Line(line);
 }
-
-}  // namespace plix

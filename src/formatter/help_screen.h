@@ -2,8 +2,6 @@
 
 #include "formatter/console.h"
 
-namespace plix {
-
 // The four banner lines, between empty lines.
 void ShowBanner(const Console& out);
 
@@ -13,5 +11,3 @@ void ShowHelpScreen(const Console& out);
 // What --help and --version print.
 void ShowUsage(const Console& out);
 void ShowVersion(const Console& out);
-
-}  // namespace plix

@@ -5,7 +5,6 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace plix {
 namespace {
 
 // A lone Esc and the start of an escape sequence look the same; wait briefly to tell.
@@ -21,25 +20,20 @@ sigset_t DefaultHeldSignals() {
     sigemptyset(&set);
     for (const int sig : HeldSignals) {
         struct sigaction current {};
-        if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             sigaddset(&set, sig);
-        }
     }
     return set;
 }
 
 }  // namespace
 
-Keyboard::Keyboard(int fd) : fd_(fd) {
-    terminal_ = isatty(fd) == 1 && tcgetattr(fd, &saved_) == 0;
-}
+Keyboard::Keyboard(int fd) : fd_(fd) { terminal_ = isatty(fd) == 1 && tcgetattr(fd, &saved_) == 0; }
 
 Keyboard::~Keyboard() { LeaveRaw(); }
 
 void Keyboard::EnterRaw() {
-    if (!terminal_ || raw_) {
-        return;
-    }
+    if (!terminal_ || raw_) return;
     const sigset_t held = DefaultHeldSignals();
     sigprocmask(SIG_BLOCK, &held, &savedMask_);
     signalFd_ = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
@@ -53,9 +47,7 @@ void Keyboard::EnterRaw() {
 }
 
 void Keyboard::LeaveRaw() {
-    if (!raw_) {
-        return;
-    }
+    if (!raw_) return;
     tcsetattr(fd_, TCSANOW, &saved_);
     if (signalFd_ >= 0) {
         close(signalFd_);
@@ -77,28 +69,18 @@ int Keyboard::ReadByte(int timeoutMs) {
         // A descriptor of -1 is skipped by poll.
         pollfd fds[3] = {{fd_, POLLIN, 0}, {signalFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
         const int ready = poll(fds, 3, timeoutMs);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready > 0 && (fds[2].revents & POLLIN) != 0) {
-            return StopKey;
-        }
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0 && (fds[2].revents & POLLIN) != 0) return StopKey;
         if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
             LeaveRaw();
             EnterRaw();
             continue;
         }
-        if (ready <= 0) {
-            return ready == 0 ? NoByte : EndOfInput;
-        }
+        if (ready <= 0) return ready == 0 ? NoByte : EndOfInput;
         unsigned char byte = 0;
         const ssize_t got = read(fd_, &byte, 1);
-        if (got == 1) {
-            return byte;
-        }
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
-            continue;
-        }
+        if (got == 1) return byte;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         ended_ = true;
     }
     return StopAsked() ? StopKey : EndOfInput;
@@ -110,9 +92,7 @@ void Keyboard::SkipSequence() {
     const int second = ReadByte(EscTimeoutMs);
     if (second == '[') {
         for (int byte = ReadByte(EscTimeoutMs); byte >= 0; byte = ReadByte(EscTimeoutMs)) {
-            if (byte >= 0x40 && byte <= 0x7E) {
-                return;
-            }
+            if (byte >= 0x40 && byte <= 0x7E) return;
         }
     } else if (second == 'O') {
         ReadByte(EscTimeoutMs);
@@ -120,16 +100,10 @@ void Keyboard::SkipSequence() {
 }
 
 int Keyboard::Decode(int byte) {
-    if (byte == '\n') {
-        return EnterKey;
-    }
-    if (byte != EscKey || !terminal_) {
-        return byte;
-    }
+    if (byte == '\n') return EnterKey;
+    if (byte != EscKey || !terminal_) return byte;
     pollfd next = {fd_, POLLIN, 0};
-    if (poll(&next, 1, EscTimeoutMs) <= 0) {
-        return EscKey;
-    }
+    if (poll(&next, 1, EscTimeoutMs) <= 0) return EscKey;
     SkipSequence();
     return NoKey;
 }
@@ -138,22 +112,16 @@ int Keyboard::WaitKey() {
     EnterRaw();
     for (;;) {
         const int byte = ReadByte(-1);
-        if (byte == EndOfInput || byte == StopKey) {
-            return byte;
-        }
+        if (byte == EndOfInput || byte == StopKey) return byte;
         const int key = Decode(byte);
-        if (key != NoKey) {
-            return key;
-        }
+        if (key != NoKey) return key;
     }
 }
 
 int Keyboard::PollKey() {
     EnterRaw();
     const int byte = ReadByte(0);
-    if (byte == StopKey) {
-        return StopKey;
-    }
+    if (byte == StopKey) return StopKey;
     return byte < 0 ? NoKey : Decode(byte);
 }
 
@@ -162,17 +130,11 @@ bool Keyboard::ReadLine(std::string& line) {
     line.clear();
     for (;;) {
         const int byte = ReadByte(-1);
-        if (byte == EndOfInput || byte == StopKey) {
-            return !line.empty();
-        }
-        if (byte == '\n') {
-            break;
-        }
+        if (byte == EndOfInput || byte == StopKey) return !line.empty();
+        if (byte == '\n') break;
         line += static_cast<char>(byte);
     }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 
@@ -186,9 +148,5 @@ void Keyboard::WatchForStop(int fd) {
 }
 
 void Keyboard::Discard() {
-    if (terminal_) {
-        tcflush(fd_, TCIFLUSH);
-    }
+    if (terminal_) tcflush(fd_, TCIFLUSH);
 }
-
-}  // namespace plix

@@ -4,8 +4,6 @@
 #include <string>
 #include <termios.h>
 
-namespace plix {
-
 constexpr int EnterKey = 13;
 constexpr int EscKey = 27;
 constexpr int NoKey = 0;
@@ -59,5 +57,3 @@ private:
     int stopFd_ = -1;
     sigset_t savedMask_{};
 };
-
-}  // namespace plix

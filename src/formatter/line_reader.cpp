@@ -4,8 +4,6 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace plix {
-
 LineReader::LineReader(int fd, size_t bufferSize) : fd_(fd), buffer_(bufferSize < 2 ? 2 : bufferSize) {}
 
 bool LineReader::Fill() {
@@ -15,12 +13,8 @@ bool LineReader::Fill() {
             end_ += static_cast<size_t>(got);
             return true;
         }
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error_ = errno;
-        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error_ = errno;
         eof_ = true;
         return false;
     }
@@ -29,9 +23,7 @@ bool LineReader::Fill() {
 std::string_view LineReader::Take(size_t length, size_t skip, bool& last, bool ended) {
     const char* start = buffer_.data() + begin_;
     begin_ += length + skip;
-    if (ended && length > 0 && start[length - 1] == '\r') {
-        --length;
-    }
+    if (ended && length > 0 && start[length - 1] == '\r') --length;
     last = ended;
     return {start, length};
 }
@@ -41,12 +33,11 @@ std::string_view LineReader::NextPiece(bool& last) {
         const size_t waiting = end_ - begin_;
         const void* found = waiting ? std::memchr(buffer_.data() + begin_, '\n', waiting) : nullptr;
         if (found != nullptr) {
-            const size_t length = static_cast<size_t>(static_cast<const char*>(found) - (buffer_.data() + begin_));
+            const size_t length = static_cast<size_t>(static_cast<const char*>(found) -
+                                                      (buffer_.data() + begin_));
             return Take(length, 1, last, true);
         }
-        if (eof_) {
-            return Take(waiting, 0, last, true);
-        }
+        if (eof_) return Take(waiting, 0, last, true);
         if (begin_ > 0) {
             std::memmove(buffer_.data(), buffer_.data() + begin_, waiting);
             begin_ = 0;
@@ -64,14 +55,8 @@ std::string_view LineReader::NextPiece(bool& last) {
 }
 
 bool LineReader::AtEnd() {
-    if (begin_ < end_) {
-        return false;
-    }
+    if (begin_ < end_) return false;
     begin_ = end_ = 0;
-    while (!eof_ && end_ == 0) {
-        Fill();
-    }
+    while (!eof_ && end_ == 0) Fill();
     return end_ == 0;
 }
-
-}  // namespace plix

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-namespace plix {
-
 constexpr size_t DefaultBlock = 128 * 1024;
 
 // Reads text lines from a file through one fixed buffer, so a source of any
@@ -36,5 +34,3 @@ private:
     bool eof_ = false;
     int error_ = 0;
 };
-
-}  // namespace plix

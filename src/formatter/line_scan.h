@@ -10,8 +10,6 @@
 #include <emmintrin.h>
 #endif
 
-namespace plix {
-
 // Bytes looked at in one step of the scan for line ends and tabs, one bit each.
 constexpr size_t ScanWidth = 64;
 
@@ -33,9 +31,8 @@ inline uint64_t LineFeedsAndTabs(const char* bytes) {
     return part(0) | part(1) | part(2) | part(3);
 #else
     uint64_t found = 0;
-    for (unsigned i = 0; i < ScanWidth; ++i) {
+    for (unsigned i = 0; i < ScanWidth; ++i)
         found |= static_cast<uint64_t>((bytes[i] == '\n') | (bytes[i] == '\t')) << i;
-    }
     return found;
 #endif
 }
@@ -55,9 +52,7 @@ inline size_t FindLineFeedsAndTabs(const char* data, size_t length, ChunkPositio
     uint32_t* next = positions;
     for (size_t step = 0; step < length; step += ScanWidth) {
         uint64_t found = LineFeedsAndTabs(data + step);
-        if (length - step < ScanWidth) {
-            found &= (uint64_t{1} << (length - step)) - 1;
-        }
+        if (length - step < ScanWidth) found &= (uint64_t{1} << (length - step)) - 1;
         size_t count = 0;
         for (size_t i = 0; i < 4; ++i) {
             next[i] = static_cast<uint32_t>(step) + static_cast<uint32_t>(std::countr_zero(found));
@@ -66,7 +61,8 @@ inline size_t FindLineFeedsAndTabs(const char* data, size_t length, ChunkPositio
         }
         if (found != 0) [[unlikely]] {
             for (; found != 0; ++count) {
-                next[count] = static_cast<uint32_t>(step) + static_cast<uint32_t>(std::countr_zero(found));
+                next[count] = static_cast<uint32_t>(step) +
+                              static_cast<uint32_t>(std::countr_zero(found));
                 found &= found - 1;
             }
         }
@@ -109,10 +105,6 @@ inline char* CopyWide(char* to, const char* from, size_t size) {
 // bytes past `size` are read and overwritten.
 inline char* CopyMostlyShort(char* to, const char* from, size_t size) {
     std::memcpy(to, from, 64);
-    for (size_t done = 64; done < size; done += 32) {
-        std::memcpy(to + done, from + done, 32);
-    }
+    for (size_t done = 64; done < size; done += 32) std::memcpy(to + done, from + done, 32);
     return to + size;
 }
-
-}  // namespace plix

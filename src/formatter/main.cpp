@@ -10,8 +10,8 @@
 namespace {
 
 // The command line PLIX reads, from `argv[first]` on.
-plix::CommandLine CommandLineFrom(int first, int argc, char** argv) {
-    return plix::MakeCommandLine(argc - first + 1, argv + first - 1);
+CommandLine CommandLineFrom(int first, int argc, char** argv) {
+    return MakeCommandLine(argc - first + 1, argv + first - 1);
 }
 
 // A first word PLIX does not know as an option is a mistake to tell, not a
@@ -25,13 +25,13 @@ int UnknownOption(const char* word) {
 // goes to a pipe or a file, they stay out of it.
 int MessagesFd() { return isatty(STDOUT_FILENO) == 1 ? STDOUT_FILENO : STDERR_FILENO; }
 
-int Run(const plix::CommandLine& line) {
-    plix::Keyboard keys(STDIN_FILENO);
-    const plix::Console out(STDOUT_FILENO);
-    const plix::Console messages(MessagesFd());
+int Run(const CommandLine& line) {
+    Keyboard keys(STDIN_FILENO);
+    const Console out(STDOUT_FILENO);
+    const Console messages(MessagesFd());
     const char* device = std::getenv("PLIX_PRINTER");
-    plix::PlixContext context{keys, out, messages, device != nullptr ? device : ""};
-    return plix::ExitStatus(plix::RunPlix(line, context));
+    PlixContext context{keys, out, messages, device != nullptr ? device : ""};
+    return ExitStatus(RunPlix(line, context));
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ int main(int argc, char** argv) {
     // not a reason to die.
     signal(SIGPIPE, SIG_IGN);
     int first = 1;
-    switch (plix::ReadToolOption(argc > 1 ? argv[1] : "")) {
-    case plix::ToolOption::Help: plix::ShowUsage(plix::Console(STDOUT_FILENO)); return 0;
-    case plix::ToolOption::Version: plix::ShowVersion(plix::Console(STDOUT_FILENO)); return 0;
-    case plix::ToolOption::Unknown: return UnknownOption(argv[1]);
-    case plix::ToolOption::EndOfOptions: first = 2; break;
-    case plix::ToolOption::None: break;
+    switch (ReadToolOption(argc > 1 ? argv[1] : "")) {
+    case ToolOption::Help: ShowUsage(Console(STDOUT_FILENO)); return 0;
+    case ToolOption::Version: ShowVersion(Console(STDOUT_FILENO)); return 0;
+    case ToolOption::Unknown: return UnknownOption(argv[1]);
+    case ToolOption::EndOfOptions: first = 2; break;
+    case ToolOption::None: break;
     }
     try {
         return Run(CommandLineFrom(first, argc, argv));

@@ -8,7 +8,6 @@
 
 #include "formatter/page_text.h"
 
-namespace plix {
 namespace {
 
 constexpr std::string_view BlankLine = " \r\n";
@@ -19,9 +18,7 @@ std::string HeadText(const PlixSettings& settings) {
     std::string head(BlankLine);
     if (settings.TitleOn) {
         head += CentreText(settings.PageTitle, PageWidth) + "\r\n";
-        for (int i = 0; i < 4; ++i) {
-            head += BlankLine;
-        }
+        for (int i = 0; i < 4; ++i) head += BlankLine;
     }
     return head;
 }
@@ -39,23 +36,18 @@ PaddedText::PaddedText(std::string_view text) : bytes_(text.size() + ScanSlack),
 }
 
 PageAssembler::PageAssembler(const PlixSettings& settings, int targetFd, size_t blockSize)
-    : numbered_(settings.Numbered),
-      doubleSpaced_(settings.DoubleSpaced),
-      linesPerPage_(LinesPerPage(settings)),
-      margin_(std::string(MarginBlanks(settings), ' ')),
+    : numbered_(settings.Numbered), doubleSpaced_(settings.DoubleSpaced),
+      linesPerPage_(LinesPerPage(settings)), margin_(std::string(MarginBlanks(settings), ' ')),
       lineEnd_(settings.DoubleSpaced ? "\r\n \r\n" : "\r\n"),
-      lineBreak_(std::string(lineEnd_.Data(), lineEnd_.Size()) + std::string(margin_.Data(), margin_.Size())),
-      head_(HeadText(settings)),
-      foot_(std::string(FootBlanks) + std::string(PageWidth, ' ') + "\r\n"),
-      tabBlanks_("  "),
-      blankLine_(BlankLine),
-      formFeedLine_("\f\r\n"),
-      lineBreakRoom_(lineEnd_.Size() + foot_.Size() + formFeedLine_.Size() + head_.Size() + margin_.Size()),
+      lineBreak_(std::string(lineEnd_.Data(), lineEnd_.Size()) +
+                 std::string(margin_.Data(), margin_.Size())),
+      head_(HeadText(settings)), foot_(std::string(FootBlanks) + std::string(PageWidth, ' ') + "\r\n"),
+      tabBlanks_("  "), blankLine_(BlankLine), formFeedLine_("\f\r\n"),
+      lineBreakRoom_(lineEnd_.Size() + foot_.Size() + formFeedLine_.Size() + head_.Size() +
+                     margin_.Size()),
       finishRoom_(lineBreakRoom_ + static_cast<size_t>(linesPerPage_) * 2 * blankLine_.Size()),
       capacity_(std::max(blockSize, 2 * (finishRoom_ + PageSize))),
-      writer_(targetFd, capacity_ + ScanSlack, PageBlocks),
-      block_(writer_.EmptyBlock()),
-      out_(block_),
+      writer_(targetFd, capacity_ + ScanSlack, PageBlocks), block_(writer_.EmptyBlock()), out_(block_),
       limit_(block_ + capacity_) {}
 
 // Queues the first `size` bytes of the block and goes on in an empty one.
@@ -72,9 +64,7 @@ void PageAssembler::Queue(size_t size, bool more) {
 }
 
 void PageAssembler::Flush() {
-    if (out_ != block_) {
-        Queue(static_cast<size_t>(out_ - block_), false);
-    }
+    if (out_ != block_) Queue(static_cast<size_t>(out_ - block_), false);
     writer_.Drain();
 }
 
@@ -97,7 +87,8 @@ char* PageAssembler::Reserve(char* out, size_t room) {
 
 // Source text that holds no line end and no tab, with room for `then` more
 // bytes behind it.
-[[gnu::always_inline]] inline char* PageAssembler::PutSpan(char* out, const char* from, size_t size, size_t then) {
+[[gnu::always_inline]] inline char* PageAssembler::PutSpan(char* out, const char* from, size_t size,
+                                                           size_t then) {
     if (static_cast<size_t>(limit_ - out) < size + then) [[unlikely]] {
         return PutSpanInPieces(out, from, size, then);
     }
@@ -108,9 +99,7 @@ char* PageAssembler::Reserve(char* out, size_t room) {
 char* PageAssembler::PutSpanInPieces(char* out, const char* from, size_t size, size_t then) {
     for (;;) {
         const auto room = static_cast<size_t>(limit_ - out);
-        if (size + then <= room) {
-            return CopyMostlyShort(out, from, size);
-        }
+        if (size + then <= room) return CopyMostlyShort(out, from, size);
         const size_t piece = std::min(size, room);
         out = CopyMostlyShort(out, from, piece);
         from += piece;
@@ -142,9 +131,7 @@ char* PageAssembler::PutFoot(char* out) {
 char* PageAssembler::ClosePage(char* out, long slot) {
     if (numbered_) {
         const long blanks = (linesPerPage_ - slot) * (doubleSpaced_ ? 2 : 1);
-        for (long i = 0; i < blanks; ++i) {
-            out = Put(out, blankLine_);
-        }
+        for (long i = 0; i < blanks; ++i) out = Put(out, blankLine_);
         out = PutFoot(out);
     }
     return Put(out, formFeedLine_);
@@ -165,9 +152,7 @@ bool PageAssembler::BeginLineUnlessKeyboardDue() {
 // copy. A tab and a line end differ only in what they put in, so most lines
 // take no branch that depends on the text.
 size_t PageAssembler::Take(const char* data, size_t length) {
-    if (length == 0 || (state_ != State::InLine && !BeginLineUnlessKeyboardDue())) {
-        return 0;
-    }
+    if (length == 0 || (state_ != State::InLine && !BeginLineUnlessKeyboardDue())) return 0;
     char* out = out_;
     long slot = slot_;
     size_t last = 0;
@@ -176,7 +161,8 @@ size_t PageAssembler::Take(const char* data, size_t length) {
     const size_t lineBreakSize = lineBreak_.Size();
     ChunkPositions positions;
     for (size_t chunk = 0; chunk < length; chunk += ScanChunk) {
-        const size_t found = FindLineFeedsAndTabs(data + chunk, std::min(ScanChunk, length - chunk), positions);
+        const size_t found = FindLineFeedsAndTabs(data + chunk, std::min(ScanChunk, length - chunk),
+                                                  positions);
         for (size_t i = 0; i < found; ++i) {
             const size_t at = chunk + positions[i];
             const bool lineFeed = data[at] == '\n';
@@ -191,9 +177,7 @@ size_t PageAssembler::Take(const char* data, size_t length) {
                     out = ClosePage(out, slot);
                     slot = 1;
                 }
-                if (blockWritten_ || last == length) {
-                    return StopBetweenLines(out, slot, last);
-                }
+                if (blockWritten_ || last == length) return StopBetweenLines(out, slot, last);
                 out = BeginLine(out, slot);
             }
         }
@@ -229,5 +213,3 @@ void PageAssembler::Finish() {
     }
     Flush();
 }
-
-}  // namespace plix

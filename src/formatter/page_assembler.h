@@ -9,8 +9,6 @@
 #include "formatter/line_scan.h"
 #include "formatter/plix_settings.h"
 
-namespace plix {
-
 // Output block used when the caller names none: large enough that a write
 // costs little per byte, small enough to stay in the processor's cache.
 constexpr size_t DefaultPageBlock = 256 * 1024;
@@ -82,7 +80,7 @@ private:
     bool doubleSpaced_;
     long linesPerPage_;
     PaddedText margin_;
-    PaddedText lineEnd_;  // CR LF, and the blank line when double spaced
+    PaddedText lineEnd_;    // CR LF, and the blank line when double spaced
     PaddedText lineBreak_;  // the line end and the next line's margin
     PaddedText head_;
     PaddedText foot_;  // two blank lines and a number line without its number
@@ -105,5 +103,3 @@ private:
     long slot_ = 1;
     long page_ = 0;
 };
-
-}  // namespace plix

@@ -7,15 +7,12 @@
 #include "formatter/line_scan.h"
 #include "formatter/page_text.h"
 
-namespace plix {
 namespace {
 
 // Esc, or a signal that asks the run to stop as Esc does.
 bool AbortAsked(Keyboard& keys) {
     for (int key = keys.PollKey(); key != NoKey; key = keys.PollKey()) {
-        if (key == EscKey || key == StopKey) {
-            return true;
-        }
+        if (key == EscKey || key == StopKey) return true;
     }
     return false;
 }
@@ -24,9 +21,7 @@ bool AbortAsked(Keyboard& keys) {
 size_t ReadSome(int fd, char* to, size_t size, int& error) {
     for (;;) {
         const ssize_t got = read(fd, to, size);
-        if (got >= 0) {
-            return static_cast<size_t>(got);
-        }
+        if (got >= 0) return static_cast<size_t>(got);
         if (errno != EINTR) {
             error = errno;
             return 0;
@@ -51,12 +46,8 @@ bool TakeBlock(PageAssembler& pages, const char* data, size_t length, size_t& ta
     taken = 0;
     for (;;) {
         taken += pages.Take(data + taken, length - taken);
-        if (!pages.KeyboardDue()) {
-            return true;
-        }
-        if (AbortAsked(keys)) {
-            return false;
-        }
+        if (!pages.KeyboardDue()) return true;
+        if (AbortAsked(keys)) return false;
         pages.KeyboardSeen();
     }
 }
@@ -66,13 +57,12 @@ bool TakeBlock(PageAssembler& pages, const char* data, size_t length, size_t& ta
 void CopyLine(LineReader& source, BlockWriter& target, std::string_view indent) {
     target.Put(indent);
     bool last = false;
-    while (!last) {
-        PutReplacingTabs(source.NextPiece(last), target);
-    }
+    while (!last) PutReplacingTabs(source.NextPiece(last), target);
     target.Put("\r\n");
 }
 
-FormatResult FormatPages(const PlixSettings& settings, int source, int target, Keyboard& keys, size_t blockSize) {
+FormatResult FormatPages(const PlixSettings& settings, int source, int target, Keyboard& keys,
+                         size_t blockSize) {
     FormatResult result;
     keys.Discard();
     if (AbortAsked(keys)) {
@@ -98,13 +88,9 @@ FormatResult FormatPages(const PlixSettings& settings, int source, int target, K
             return result;
         }
         kept = kept + got - taken;
-        if (kept > 0) {
-            buffer.ReadTo()[-1] = data[taken];
-        }
+        if (kept > 0) buffer.ReadTo()[-1] = data[taken];
     }
     pages.Finish();
     result.WriteError = pages.Error();
     return result;
 }
-
-}  // namespace plix

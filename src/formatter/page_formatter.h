@@ -6,8 +6,6 @@
 #include "formatter/page_assembler.h"
 #include "formatter/plix_settings.h"
 
-namespace plix {
-
 enum class FormatEnd { Finished, Aborted };
 
 struct FormatResult {
@@ -27,5 +25,3 @@ FormatResult FormatPages(const PlixSettings& settings, int source, int target, K
 
 // Copies one source line, tabs replaced, behind `indent`, ended by CR LF.
 void CopyLine(LineReader& source, BlockWriter& target, std::string_view indent);
-
-}  // namespace plix

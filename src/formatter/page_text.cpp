@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-namespace plix {
 namespace {
 
 struct StringSink {
@@ -34,5 +33,3 @@ std::string ReplaceTabs(std::string_view text) {
     PutReplacingTabs(text, sink);
     return result;
 }
-
-}  // namespace plix

@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-namespace plix {
-
 constexpr size_t PageWidth = 80;
 
 // `width` blanks with `text` placed from position (width - length) / 2, counted
@@ -28,5 +26,3 @@ void PutReplacingTabs(std::string_view text, Sink& out) {
     }
     out.Put(text.substr(start));
 }
-
-}  // namespace plix

@@ -8,7 +8,6 @@
 #include "formatter/printer.h"
 #include "formatter/stop_signals.h"
 
-namespace plix {
 namespace {
 
 constexpr std::string_view SameFileMessage = "Source and target are the same file.";
@@ -43,9 +42,7 @@ void AskRightMargin(PlixSettings& settings, PlixContext& context) {
     context.Messages.Text("Enter right margin: ");
     std::string typed;
     context.Keys.ReadLine(typed);
-    if (!context.Keys.IsTerminal()) {
-        context.Messages.Line();
-    }
+    if (!context.Keys.IsTerminal()) context.Messages.Line();
     settings.RightMargin = ParseRightMargin(typed);
 }
 
@@ -56,26 +53,16 @@ enum class Answer { Yes, No, None, Stop };
 Answer AskYesNo(Keyboard& keys) {
     for (;;) {
         const int key = keys.WaitKey();
-        if (key == 'Y' || key == 'y' || key == EnterKey) {
-            return Answer::Yes;
-        }
-        if (key == 'N' || key == 'n' || key == EscKey) {
-            return Answer::No;
-        }
-        if (key == EndOfInput) {
-            return Answer::None;
-        }
-        if (key == StopKey) {
-            return Answer::Stop;
-        }
+        if (key == 'Y' || key == 'y' || key == EnterKey) return Answer::Yes;
+        if (key == 'N' || key == 'n' || key == EscKey) return Answer::No;
+        if (key == EndOfInput) return Answer::None;
+        if (key == StopKey) return Answer::Stop;
     }
 }
 
 // The target stays as it was.
 RunEnd Refused(Answer answer, const Console& out) {
-    if (answer == Answer::Stop) {
-        out.Line(AbortMessage);
-    }
+    if (answer == Answer::Stop) out.Line(AbortMessage);
     out.Line();
     switch (answer) {
     case Answer::No: return RunEnd::Done;
@@ -86,33 +73,23 @@ RunEnd Refused(Answer answer, const Console& out) {
 
 RunEnd PrintSource(const PlixSettings& settings, PlixContext& context) {
     SourceFile source;
-    if (!CheckSource(settings, source, context.Messages)) {
-        return RunEnd::Failed;
-    }
-    if (!context.PrinterDevice.empty() && IsSameFile(source.Info, context.PrinterDevice)) {
+    if (!CheckSource(settings, source, context.Messages)) return RunEnd::Failed;
+    if (!context.PrinterDevice.empty() && IsSameFile(source.Info, context.PrinterDevice))
         return Between(context.Messages, SameFileMessage);
-    }
     Printer printer;
     std::string problem;
     if (printer.Open(context.PrinterDevice, settings.SourceName, problem)) {
         LineReader reader(source.File.Get());
         BlockWriter writer(printer.Fd());
-        while (!reader.AtEnd()) {
-            CopyLine(reader, writer, {});
-        }
+        while (!reader.AtEnd()) CopyLine(reader, writer, {});
         writer.PutLine("\f");
         writer.Flush();
         problem = printer.Finish();
-        if (problem.empty() && writer.Error() != 0) {
-            problem = std::strerror(writer.Error());
-        }
-        if (problem.empty() && reader.Error() != 0) {
+        if (problem.empty() && writer.Error() != 0) problem = std::strerror(writer.Error());
+        if (problem.empty() && reader.Error() != 0)
             problem = Describe(settings.SourceName, "Cannot read", reader.Error());
-        }
     }
-    if (!problem.empty()) {
-        context.Messages.Line("Printer not ready: " + problem);
-    }
+    if (!problem.empty()) context.Messages.Line("Printer not ready: " + problem);
     context.Messages.Line();
     return problem.empty() ? RunEnd::Done : RunEnd::Failed;
 }
@@ -129,17 +106,11 @@ RunEnd WriteTarget(const PlixSettings& settings, SourceFile& source, PlixContext
     const FormatResult result = FormatPages(settings, source.File.Get(), target.Get(), context.Keys);
     error = result.WriteError != 0 ? result.WriteError : target.Close();
     const bool stopped = result.End == FormatEnd::Aborted;
-    if (stopped) {
-        context.Messages.Line(AbortMessage);
-    }
-    if (error != 0) {
-        context.Messages.Line(Describe(settings.TargetName, "Cannot write", error));
-    } else if (result.ReadError != 0) {
+    if (stopped) context.Messages.Line(AbortMessage);
+    if (error != 0) context.Messages.Line(Describe(settings.TargetName, "Cannot write", error));
+    else if (result.ReadError != 0)
         context.Messages.Line(Describe(settings.SourceName, "Cannot read", result.ReadError));
-    }
-    if (error != 0 || result.ReadError != 0) {
-        return RunEnd::Failed;
-    }
+    if (error != 0 || result.ReadError != 0) return RunEnd::Failed;
     return stopped ? RunEnd::Stopped : RunEnd::Done;
 }
 
@@ -147,23 +118,15 @@ RunEnd WriteTarget(const PlixSettings& settings, SourceFile& source, PlixContext
 // last block written, a stop signal acts as Esc does.
 RunEnd FormatSource(const PlixSettings& settings, PlixContext& context) {
     SourceFile source;
-    if (!CheckSource(settings, source, context.Messages)) {
-        return RunEnd::Failed;
-    }
-    if (settings.TargetName.empty()) {
-        return Between(context.Messages, "No target file given.");
-    }
-    if (IsSameFile(source.Info, settings.TargetName)) {
-        return Between(context.Messages, SameFileMessage);
-    }
+    if (!CheckSource(settings, source, context.Messages)) return RunEnd::Failed;
+    if (settings.TargetName.empty()) return Between(context.Messages, "No target file given.");
+    if (IsSameFile(source.Info, settings.TargetName)) return Between(context.Messages, SameFileMessage);
     const StopSignals stops(context.Keys);
     if (Exists(settings.TargetName)) {
         context.Messages.Line("File exists, overwrite?");
         context.Messages.Line();
         const Answer answer = AskYesNo(context.Keys);
-        if (answer != Answer::Yes) {
-            return Refused(answer, context.Messages);
-        }
+        if (answer != Answer::Yes) return Refused(answer, context.Messages);
     }
     const RunEnd end = WriteTarget(settings, source, context);
     context.Messages.Line();
@@ -187,9 +150,7 @@ RunEnd RunPlix(const CommandLine& line, PlixContext& context) {
     // The help screen is output a pipe may want; the rest is said to the user.
     const Console& out = help ? context.Out : context.Messages;
     settings.ShowBanner = !HasSwitch(line, 'Z');
-    if (settings.ShowBanner) {
-        ShowBanner(out);
-    }
+    if (settings.ShowBanner) ShowBanner(out);
     out.Line();
     if (help) {
         ShowHelpScreen(out);
@@ -197,13 +158,7 @@ RunEnd RunPlix(const CommandLine& line, PlixContext& context) {
     }
     TakeNames(line, settings);
     ApplySwitches(line, settings);
-    if (HasSwitch(line, 'R')) {
-        AskRightMargin(settings, context);
-    }
-    if (HasSwitch(line, 'P')) {
-        return PrintSource(settings, context);
-    }
+    if (HasSwitch(line, 'R')) AskRightMargin(settings, context);
+    if (HasSwitch(line, 'P')) return PrintSource(settings, context);
     return FormatSource(settings, context);
 }
-
-}  // namespace plix

@@ -6,13 +6,11 @@
 #include "formatter/keyboard.h"
 #include "formatter/plix_settings.h"
 
-namespace plix {
-
 // What the run takes from the world besides the command line.
 struct PlixContext {
     Keyboard& Keys;
-    const Console& Out;       // what the user asked to see: the help screen
-    const Console& Messages;  // the banner, prompts and messages
+    const Console& Out;         // what the user asked to see: the help screen
+    const Console& Messages;    // the banner, prompts and messages
     std::string PrinterDevice;  // PLIX_PRINTER; empty means the spooler
 };
 
@@ -29,5 +27,3 @@ int ExitStatus(RunEnd end);
 // One run from the defaults to the end: banner, then help, print mode or
 // formatting. Every outcome is a message as well.
 RunEnd RunPlix(const CommandLine& line, PlixContext& context);
-
-}  // namespace plix

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace plix {
 namespace {
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -19,13 +16,9 @@ struct Span {
 
 // Finds the word starting at or after `pos` and leaves `pos` behind it.
 Span NextWord(std::string_view text, size_t& pos) {
-    while (pos < text.size() && IsBlank(text[pos])) {
-        ++pos;
-    }
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
     const size_t start = pos;
-    while (pos < text.size() && text[pos] != ' ') {
-        ++pos;
-    }
+    while (pos < text.size() && text[pos] != ' ') ++pos;
     return {start, pos};
 }
 
@@ -33,13 +26,10 @@ constexpr std::string_view SwitchLetters = "NTRDPZH";
 
 // "/Z", "/d/N": a word made of the program's switches and nothing else.
 bool IsSwitchWord(std::string_view word) {
-    if (word.empty() || word.size() % 2 != 0) {
-        return false;
-    }
+    if (word.empty() || word.size() % 2 != 0) return false;
     for (size_t i = 0; i < word.size(); i += 2) {
-        if (word[i] != '/' || SwitchLetters.find(UpperAscii(word[i + 1])) == std::string_view::npos) {
+        if (word[i] != '/' || SwitchLetters.find(UpperAscii(word[i + 1])) == std::string_view::npos)
             return false;
-        }
     }
     return true;
 }
@@ -55,19 +45,13 @@ std::vector<Span> NameSpans(const CommandLine& line) {
         if (line.Words.empty()) {
             span = NextWord(line.Typed, pos);
         } else {
-            if (i >= line.Words.size()) {
-                break;
-            }
+            if (i >= line.Words.size()) break;
             const size_t at = line.Typed.find(line.Words[i], pos);
-            if (at == std::string::npos) {
-                break;
-            }
+            if (at == std::string::npos) break;
             pos = at + line.Words[i].size();
             span = {at, pos};
         }
-        if (IsSwitchWord(std::string_view(line.Typed).substr(span.Start, span.End - span.Start))) {
-            break;
-        }
+        if (IsSwitchWord(std::string_view(line.Typed).substr(span.Start, span.End - span.Start))) break;
         spans.push_back(span);
     }
     return spans;
@@ -79,26 +63,17 @@ void Finish(CommandLine& line) {
     line.Upper = line.Typed;
     std::transform(line.Upper.begin(), line.Upper.end(), line.Upper.begin(), UpperAscii);
     line.Switches = line.Upper;
-    for (const Span span : NameSpans(line)) {
+    for (const Span span : NameSpans(line))
         line.Switches.replace(span.Start, span.End - span.Start, span.End - span.Start, ' ');
-    }
 }
 
 }  // namespace
 
 ToolOption ReadToolOption(std::string_view firstArgument) {
-    if (!firstArgument.starts_with("--")) {
-        return ToolOption::None;
-    }
-    if (firstArgument == "--") {
-        return ToolOption::EndOfOptions;
-    }
-    if (firstArgument == "--help") {
-        return ToolOption::Help;
-    }
-    if (firstArgument == "--version") {
-        return ToolOption::Version;
-    }
+    if (!firstArgument.starts_with("--")) return ToolOption::None;
+    if (firstArgument == "--") return ToolOption::EndOfOptions;
+    if (firstArgument == "--help") return ToolOption::Help;
+    if (firstArgument == "--version") return ToolOption::Version;
     return ToolOption::Unknown;
 }
 
@@ -113,13 +88,9 @@ CommandLine MakeCommandLine(std::string_view typed) {
 CommandLine MakeCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
-            line.Typed += ' ';
-        }
+        if (i > 1) line.Typed += ' ';
         line.Typed += argv[i];
-        if (argv[i][0] != '\0') {
-            line.Words.emplace_back(argv[i]);
-        }
+        if (argv[i][0] != '\0') line.Words.emplace_back(argv[i]);
     }
     const size_t first = line.Typed.find_first_not_of(' ');
     line.Typed.erase(0, first == std::string::npos ? line.Typed.size() : first);
@@ -135,24 +106,21 @@ bool HasSwitch(const CommandLine& line, char letter) {
 void TakeNames(const CommandLine& line, PlixSettings& settings) {
     const std::vector<Span> spans = NameSpans(line);
     const auto text = [&](size_t i) {
-        return i < spans.size() ? line.Typed.substr(spans[i].Start, spans[i].End - spans[i].Start) : std::string();
+        return i < spans.size() ? line.Typed.substr(spans[i].Start, spans[i].End - spans[i].Start)
+                                : std::string();
     };
     settings.SourceName = text(0);
     settings.TargetName = text(1);
 }
 
 void ApplySwitches(const CommandLine& line, PlixSettings& settings) {
-    if (HasSwitch(line, 'N')) {
-        settings.Numbered = false;
-    }
+    if (HasSwitch(line, 'N')) settings.Numbered = false;
     const size_t title = line.Switches.find("/T");
     if (title != std::string::npos) {
         settings.TitleOn = true;
         settings.PageTitle = line.Typed.substr(title + 2);
     }
-    if (HasSwitch(line, 'D')) {
-        settings.DoubleSpaced = true;
-    }
+    if (HasSwitch(line, 'D')) settings.DoubleSpaced = true;
 }
 
 int ParseRightMargin(std::string_view typed) {
@@ -162,9 +130,7 @@ int ParseRightMargin(std::string_view typed) {
     bool seenDigit = false;
     long value = 0;
     for (const char c : typed) {
-        if (IsBlank(c)) {
-            continue;
-        }
+        if (IsBlank(c)) continue;
         if (c == '-' && !seenSign && !seenDigit) {
             negative = seenSign = true;
         } else if (c >= '0' && c <= '9') {
@@ -179,10 +145,6 @@ int ParseRightMargin(std::string_view typed) {
 }
 
 int LinesPerPage(const PlixSettings& settings) {
-    if (settings.DoubleSpaced) {
-        return 28 - (settings.TitleOn ? 2 : 0) - (settings.Numbered ? 1 : 0);
-    }
+    if (settings.DoubleSpaced) return 28 - (settings.TitleOn ? 2 : 0) - (settings.Numbered ? 1 : 0);
     return 56 - (settings.TitleOn ? 5 : 0) - (settings.Numbered ? 3 : 0);
 }
-
-}  // namespace plix

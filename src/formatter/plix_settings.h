@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-namespace plix {
-
 // The command line as typed, for names and the title, and in upper case, where
 // the switches are looked for; `Switches` is the upper-case copy with the two
 // names blanked out. Positions are the same in all three. `Words` holds the
@@ -57,5 +55,3 @@ int ParseRightMargin(std::string_view typed);
 
 // Source lines per page plus one, fixed by the spacing, the title and the numbers.
 int LinesPerPage(const PlixSettings& settings);
-
-}  // namespace plix

@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace plix {
 namespace {
 
 std::string FirstLine(const std::string& text) {
@@ -25,12 +24,8 @@ std::string ReadAll(int fd) {
     char chunk[1024];
     for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0 || text.size() > 64 * 1024) {
-            return text;
-        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || text.size() > 64 * 1024) return text;
         text.append(chunk, static_cast<size_t>(got));
     }
 }
@@ -43,9 +38,7 @@ std::string ReadAll(int fd) {
     dup2(complaintsOut, STDERR_FILENO);
     const std::string titleOption = "-t" + title;
     std::vector<char*> args = {const_cast<char*>("lp"), const_cast<char*>("-s")};
-    if (!title.empty()) {
-        args.push_back(const_cast<char*>(titleOption.c_str()));
-    }
+    if (!title.empty()) args.push_back(const_cast<char*>(titleOption.c_str()));
     args.push_back(nullptr);
     execvp("lp", args.data());
     const std::string why = std::string("cannot run lp: ") + std::strerror(errno) + "\n";
@@ -56,16 +49,12 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 Printer::~Printer() {
-    if (spooler_ > 0) {
-        Finish();
-    }
+    if (spooler_ > 0) Finish();
 }
 
 bool Printer::Open(const std::string& device, const std::string& title, std::string& problem) {
     device_ = device;
-    if (device.empty()) {
-        return StartSpooler(title, problem);
-    }
+    if (device.empty()) return StartSpooler(title, problem);
     // Appended, as a printer adds pages: each job follows the ones before it.
     const int error = OpenForWriting(device, O_APPEND, output_);
     if (error != 0) {
@@ -89,9 +78,7 @@ bool Printer::StartSpooler(const std::string& title, std::string& problem) {
         return false;
     }
     spooler_ = fork();
-    if (spooler_ == 0) {
-        RunSpooler(job[0], said[1], title);
-    }
+    if (spooler_ == 0) RunSpooler(job[0], said[1], title);
     const int forkError = errno;
     close(job[0]);
     close(said[1]);
@@ -122,10 +109,6 @@ std::string Printer::SpoolerComplaint() {
 
 std::string Printer::Finish() {
     const int closeError = output_.Close();
-    if (spooler_ > 0) {
-        return SpoolerComplaint();
-    }
+    if (spooler_ > 0) return SpoolerComplaint();
     return closeError != 0 ? device_ + ": " + std::strerror(closeError) : std::string();
 }
-
-}  // namespace plix

@@ -5,8 +5,6 @@
 
 #include "formatter/file_checks.h"
 
-namespace plix {
-
 // Where print mode sends its bytes: the file or device named by PLIX_PRINTER,
 // or the standard input of the spooler's `lp`, started without a shell.
 class Printer {
@@ -31,5 +29,3 @@ private:
     std::string device_;
     pid_t spooler_ = -1;
 };
-
-}  // namespace plix

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <unistd.h>
 
-namespace plix {
 namespace {
 
 constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -20,9 +19,7 @@ void OnStopSignal(int) {
     const int savedErrno = errno;
     const char byte = 's';
     const int fd = WakeWrite.load();
-    if (fd >= 0) {
-        (void)!write(fd, &byte, 1);
-    }
+    if (fd >= 0) (void)!write(fd, &byte, 1);
     errno = savedErrno;
 }
 
@@ -41,26 +38,19 @@ StopSignals::StopSignals(Keyboard& keys) : keys_(keys) {
     for (size_t i = 0; i < std::size(Signals); ++i) {
         struct sigaction current {};
         sigaction(Signals[i], nullptr, &current);
-        if (current.sa_handler != SIG_IGN) {
+        if (current.sa_handler != SIG_IGN)
             installed_[i] = sigaction(Signals[i], &stop, &previous_[i]) == 0;
-        }
     }
     keys_.WatchForStop(wake_[0]);
 }
 
 StopSignals::~StopSignals() {
-    if (wake_[0] < 0) {
-        return;
-    }
+    if (wake_[0] < 0) return;
     keys_.WatchForStop(-1);
     for (size_t i = 0; i < std::size(Signals); ++i) {
-        if (installed_[i]) {
-            sigaction(Signals[i], &previous_[i], nullptr);
-        }
+        if (installed_[i]) sigaction(Signals[i], &previous_[i], nullptr);
     }
     WakeWrite.store(-1);
     close(wake_[0]);
     close(wake_[1]);
 }
-
-}  // namespace plix

@@ -4,8 +4,6 @@
 
 #include "formatter/keyboard.h"
 
-namespace plix {
-
 // While it lives, Ctrl-C, SIGTERM and SIGHUP reach `keys` as StopKey instead of
 // ending the program at once, so that the formatting stops between two lines
 // as Esc stops it and the blocks already made still reach the target. A
@@ -24,5 +22,3 @@ private:
     struct sigaction previous_[3] = {};
     bool installed_[3] = {};
 };
-
-}  // namespace plix

@@ -58,8 +58,12 @@ TEST(PlixRun, SourceThatIsNoRegularFileIsNotFound) {
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("nowhere", dir.Path() / "dangling");
     const std::vector<std::vector<std::string>> cases = {
-        {"/Z"}, {"missing.txt", "out.txt", "/Z"}, {"folder", "out.txt", "/Z"},
-        {"pipe", "out.txt", "/Z"}, {"dangling", "out.txt", "/Z"}, {"missing.txt", "/P", "/Z"},
+        {"/Z"},
+        {"missing.txt", "out.txt", "/Z"},
+        {"folder", "out.txt", "/Z"},
+        {"pipe", "out.txt", "/Z"},
+        {"dangling", "out.txt", "/Z"},
+        {"missing.txt", "/P", "/Z"},
     };
     for (const auto& args : cases) {
         const RunResult run = RunPlix(dir.Path(), args);
@@ -109,8 +113,8 @@ TEST(PlixRun, OverwriteQuestion) {
         std::string answer;
         bool overwritten;
     } cases[] = {
-        {"y", true}, {"Y", true}, {"\r", true}, {"\n", true}, {"x?y", true}, {"n", false},
-        {"N", false}, {"\x1b", false}, {"", false}, {"zz", false},
+        {"y", true},  {"Y", true},  {"\r", true},    {"\n", true}, {"x?y", true},
+        {"n", false}, {"N", false}, {"\x1b", false}, {"", false},  {"zz", false},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -142,7 +146,8 @@ TEST(PlixRun, TargetThatIsTheSourceIsRefused) {
     dir.Write("a.txt", text);
     std::filesystem::create_hard_link(dir.Path() / "a.txt", dir.Path() / "hard.txt");
     std::filesystem::create_symlink("a.txt", dir.Path() / "soft.txt");
-    for (const std::string& target : std::vector<std::string>{"a.txt", "./a.txt", "hard.txt", "soft.txt", dir / "a.txt"}) {
+    for (const std::string& target :
+         std::vector<std::string>{"a.txt", "./a.txt", "hard.txt", "soft.txt", dir / "a.txt"}) {
         const RunResult run = RunPlix(dir.Path(), {"a.txt", target, "/Z"}, "y");
         EXPECT_EQ(run.Err, "\n\nSource and target are the same file.\n\n") << target;
         EXPECT_EQ(dir.Read("a.txt"), text) << target;
@@ -165,7 +170,8 @@ TEST(PlixRun, TargetThatCannotBeWrittenIsSaid) {
     RunResult run = RunPlix(dir.Path(), {"a.txt", "no/such/dir/b.txt", "/Z"});
     EXPECT_EQ(run.Err, "\nCannot create no/such/dir/b.txt: No such file or directory\n\n");
     run = RunPlix(dir.Path(), {"a.txt", "/dev/full", "/Z"}, "y");
-    EXPECT_EQ(run.Err, "\nFile exists, overwrite?\n\nCannot write /dev/full: No space left on device\n\n");
+    EXPECT_EQ(run.Err,
+              "\nFile exists, overwrite?\n\nCannot write /dev/full: No space left on device\n\n");
     EXPECT_EQ(run.Status, 1);
 }
 
@@ -180,11 +186,36 @@ TEST(PlixRun, ReadOnlyFilesAndFifosWithoutReadersAreNotWritten) {
         std::string printer;
         std::string said;
     } cases[] = {
-        {"ro.txt", false, 0444, {"a.txt", "ro.txt", "/Z"}, "", "Cannot create ro.txt: Permission denied"},
-        {"ro.txt", false, 0500, {"a.txt", "ro.txt", "/Z"}, "", "Cannot create ro.txt: Permission denied"},
-        {"ro.txt", false, 0400, {"a.txt", "x", "/P", "/Z"}, "ro.txt", "Printer not ready: ro.txt: Permission denied"},
-        {"pipe", true, 0600, {"a.txt", "pipe", "/Z"}, "", "Cannot create pipe: No such device or address"},
-        {"pipe", true, 0600, {"a.txt", "/P", "/Z"}, "pipe", "Printer not ready: pipe: No such device or address"},
+        {"ro.txt",
+         false,
+         0444,
+         {"a.txt", "ro.txt", "/Z"},
+         "",
+         "Cannot create ro.txt: Permission denied"},
+        {"ro.txt",
+         false,
+         0500,
+         {"a.txt", "ro.txt", "/Z"},
+         "",
+         "Cannot create ro.txt: Permission denied"},
+        {"ro.txt",
+         false,
+         0400,
+         {"a.txt", "x", "/P", "/Z"},
+         "ro.txt",
+         "Printer not ready: ro.txt: Permission denied"},
+        {"pipe",
+         true,
+         0600,
+         {"a.txt", "pipe", "/Z"},
+         "",
+         "Cannot create pipe: No such device or address"},
+        {"pipe",
+         true,
+         0600,
+         {"a.txt", "/P", "/Z"},
+         "pipe",
+         "Printer not ready: pipe: No such device or address"},
         {"pipe", true, 0400, {"a.txt", "pipe", "/Z"}, "", "Cannot create pipe: Permission denied"},
     };
     for (const auto& c : cases) {
@@ -198,8 +229,9 @@ TEST(PlixRun, ReadOnlyFilesAndFifosWithoutReadersAreNotWritten) {
         ASSERT_EQ(chmod((dir / c.name).c_str(), c.mode), 0);
         struct stat before {};
         ASSERT_EQ(stat((dir / c.name).c_str(), &before), 0);
-        const std::vector<std::string> env =
-            c.printer.empty() ? std::vector<std::string>{} : std::vector<std::string>{"PLIX_PRINTER=" + c.printer};
+        const std::vector<std::string> env = c.printer.empty()
+                                                 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"PLIX_PRINTER=" + c.printer};
         const RunResult run = RunPlix(dir.Path(), c.args, "y", env);
         const std::string asked = c.printer.empty() ? "File exists, overwrite?\n\n" : "";
         const std::string where = testing::PrintToString(c.args) + " " + c.printer;
@@ -298,8 +330,8 @@ TEST(PlixRun, ExitStatusTellsHowTheRunEnded) {
         ASSERT_EQ(chmod((dir / "ro.txt").c_str(), 0444), 0);
         std::filesystem::create_directory(dir.Path() / "folder");
         const RunResult run = RunPlix(dir.Path(), c.args, c.answers, {"PLIX_PRINTER=" + (dir / "lpt")});
-        EXPECT_EQ(run.Status, c.status) << testing::PrintToString(c.args) << " " << testing::PrintToString(c.answers)
-                                        << ": " << run.Err;
+        EXPECT_EQ(run.Status, c.status) << testing::PrintToString(c.args) << " "
+                                        << testing::PrintToString(c.answers) << ": " << run.Err;
     }
 }
 
@@ -312,7 +344,9 @@ TEST(PlixRun, MessagesStayOutOfAPipedStandardOutput) {
         std::string said;
     } cases[] = {
         {{"a.txt", "old.txt"}, "y", BannerAndGap() + "File exists, overwrite?\n\n\n"},
-        {{"a.txt", "old.txt", "/R", "/Z"}, "5\nn", "\nEnter right margin: \nFile exists, overwrite?\n\n\n"},
+        {{"a.txt", "old.txt", "/R", "/Z"},
+         "5\nn",
+         "\nEnter right margin: \nFile exists, overwrite?\n\n\n"},
         {{"missing.txt", "new.txt", "/Z"}, "", "\n" + NotFound},
         {{"a.txt", "new.txt", "/Z"}, "\x1b", "\nAborting at users request. . .\n\n"},
         {{"a.txt", "/P", "/Z"}, "", "\n\n"},

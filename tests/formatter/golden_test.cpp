@@ -18,7 +18,9 @@ struct GoldenCase {
     std::string margin;  // typed at the prompt when /R is among the switches
 };
 
-std::string WithTabs() { return "\tstarts with a tab\nmiddle\ttab and\ttwo\n\t\t\tthree in front\nno tab\n"; }
+std::string WithTabs() {
+    return "\tstarts with a tab\nmiddle\ttab and\ttwo\n\t\t\tthree in front\nno tab\n";
+}
 
 std::vector<GoldenCase> Cases() {
     return {
@@ -67,14 +69,14 @@ TEST_P(PlixGolden, TargetMatchesByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PlixGolden, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Line ends of the source do not matter: CR LF and LF give the same pages.
 TEST(PlixGoldenSource, CarriageReturnLineFeedSourceGivesTheSamePages) {
     std::string crlf;
-    for (const char c : NumberedLines(53)) {
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
+    for (const char c : NumberedLines(53)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const GoldenCase c{"crlf", crlf, {}, ""};
     EXPECT_EQ(Formatted(c), TempDir::ReadFile(std::string(PLIX_GOLDEN_DIR) + "/single_numbered_53.txt"));
 }

@@ -5,7 +5,6 @@
 
 #include "formatter/keyboard.h"
 
-namespace plix {
 namespace {
 
 // A pipe holding `bytes`, its writing end closed, as a script would give them.
@@ -65,4 +64,3 @@ TEST(PlixKeyboard, LinesUpToEnter) {
 }
 
 }  // namespace
-}  // namespace plix

@@ -9,7 +9,6 @@
 #include "formatter/line_reader.h"
 #include "plix_harness.h"
 
-namespace plix {
 namespace {
 
 using plix_test::TempDir;
@@ -22,9 +21,7 @@ std::vector<std::string> ReadLines(const std::string& path, size_t bufferSize) {
     while (!reader.AtEnd()) {
         std::string line;
         bool last = false;
-        while (!last) {
-            line += reader.NextPiece(last);
-        }
+        while (!last) line += reader.NextPiece(last);
         lines.push_back(line);
     }
     close(fd);
@@ -99,4 +96,3 @@ TEST(PlixBlockWriter, FirstFailureIsKept) {
 }
 
 }  // namespace
-}  // namespace plix

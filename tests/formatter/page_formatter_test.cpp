@@ -15,7 +15,6 @@
 #include "formatter/page_text.h"
 #include "plix_harness.h"
 
-namespace plix {
 namespace {
 
 using plix_test::TempDir;
@@ -32,9 +31,7 @@ void Head(const PlixSettings& settings, TextLines& out) {
     out.Line(" ");
     if (settings.TitleOn) {
         out.Line(CentreText(settings.PageTitle, PageWidth));
-        for (int i = 0; i < 4; ++i) {
-            out.Line(" ");
-        }
+        for (int i = 0; i < 4; ++i) out.Line(" ");
     }
 }
 
@@ -52,30 +49,23 @@ void Foot(const PlixSettings& settings, long& page, TextLines& out) {
 std::string LineByLinePages(const std::string& path, const PlixSettings& settings) {
     const int fd = open(path.c_str(), O_RDONLY);
     LineReader source(fd, 7);
-    const std::string margin(settings.RightMargin > 1 ? static_cast<size_t>(settings.RightMargin - 1) : 0, ' ');
+    const std::string margin(
+        settings.RightMargin > 1 ? static_cast<size_t>(settings.RightMargin - 1) : 0, ' ');
     const long perPage = LinesPerPage(settings);
     const int blanksPerSlot = settings.DoubleSpaced ? 2 : 1;
     TextLines out;
     long slot = 1;
     long page = 0;
     for (bool done = false; !done;) {
-        if (slot == 1) {
-            Head(settings, out);
-        }
+        if (slot == 1) Head(settings, out);
         std::string text;
-        for (bool last = false; !last;) {
-            text += source.NextPiece(last);
-        }
+        for (bool last = false; !last;) text += source.NextPiece(last);
         out.Line(margin + ReplaceTabs(text));
-        if (settings.DoubleSpaced) {
-            out.Line(" ");
-        }
+        if (settings.DoubleSpaced) out.Line(" ");
         ++slot;
         done = source.AtEnd();
         for (; done && settings.Numbered && slot <= perPage - 1; ++slot) {
-            for (int i = 0; i < blanksPerSlot; ++i) {
-                out.Line(" ");
-            }
+            for (int i = 0; i < blanksPerSlot; ++i) out.Line(" ");
         }
         if (done || slot == perPage) {
             slot = 1;
@@ -91,7 +81,8 @@ struct Formatted {
     FormatResult Result;
 };
 
-Formatted FormatFile(const TempDir& dir, const std::string& source, const PlixSettings& settings, size_t block) {
+Formatted FormatFile(const TempDir& dir, const std::string& source, const PlixSettings& settings,
+                     size_t block) {
     dir.Write("source", source);
     const int in = open((dir / "source").c_str(), O_RDONLY);
     const int out = open((dir / "target").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -106,17 +97,16 @@ Formatted FormatFile(const TempDir& dir, const std::string& source, const PlixSe
 
 // Short pieces that make lines, line ends of every kind, tabs and form feeds;
 // now and then a line longer than any block.
-constexpr std::string_view Pieces[] = {"word", "a", " ", "\t", "\t\t", "\r", "\n", "\n", "\n", "\r\n", "\r\r\n", "\f"};
+constexpr std::string_view Pieces[] = {"word", "a",  " ",  "\t",   "\t\t",   "\r",
+                                       "\n",   "\n", "\n", "\r\n", "\r\r\n", "\f"};
 
 std::string RandomSource(std::mt19937& random) {
     std::string text;
     const size_t pieces = random() % 600;
     for (size_t i = 0; i < pieces; ++i) {
-        if (random() % 300 == 0) {
+        if (random() % 300 == 0)
             text += std::string(1 + random() % 12000, 'x') + (random() % 2 ? "\t" : "\r");
-        } else {
-            text += Pieces[random() % std::size(Pieces)];
-        }
+        else text += Pieces[random() % std::size(Pieces)];
     }
     return text;
 }
@@ -154,13 +144,22 @@ TEST(PlixPageFormatter, SamePagesForEdgeSources) {
     TempDir dir;
     const std::string many = [] {
         std::string text;
-        for (int i = 0; i < 60000; ++i) {
-            text += i % 3 ? "x\n" : "\t\r\n";
-        }
+        for (int i = 0; i < 60000; ++i) text += i % 3 ? "x\n" : "\t\r\n";
         return text;
     }();
-    const std::string sources[] = {"", "\r", "\n", "\r\n", "\n\r", "a\r", "a\r\r", "\t", "\n\n\n", std::string(9000, '\n'),
-                                   std::string(9000, '\t') + "\r", std::string(5000, '\r'), many};
+    const std::string sources[] = {"",
+                                   "\r",
+                                   "\n",
+                                   "\r\n",
+                                   "\n\r",
+                                   "a\r",
+                                   "a\r\r",
+                                   "\t",
+                                   "\n\n\n",
+                                   std::string(9000, '\n'),
+                                   std::string(9000, '\t') + "\r",
+                                   std::string(5000, '\r'),
+                                   many};
     PlixSettings settings;
     for (const std::string& source : sources) {
         dir.Write("source", source);
@@ -178,9 +177,8 @@ TEST(PlixPageFormatter, SamePagesForEdgeSources) {
 TEST(PlixPageFormatter, EscStopsAtALineEndAfterABlock) {
     TempDir dir;
     std::string source;
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 40000; ++i)
         source += "Line " + std::to_string(i) + "\tof a source that needs many blocks\n";
-    }
     const PlixSettings settings;
     const std::string full = FormatFile(dir, source, settings, 16384).Target;
     int target[2];
@@ -225,7 +223,8 @@ TEST(PlixPageFormatter, ReadAndWriteErrorsAreKept) {
     EXPECT_EQ(unreadable.ReadError, EISDIR);
     EXPECT_EQ(unreadable.WriteError, 0);
     dir.Write("empty", "");
-    EXPECT_EQ(dir.Read("target"), LineByLinePages(dir / "empty", settings)) << "the source ends where it fails";
+    EXPECT_EQ(dir.Read("target"), LineByLinePages(dir / "empty", settings))
+        << "the source ends where it fails";
 
     dir.Write("source", std::string(200000, 'x') + "\n");
     const int in = open((dir / "source").c_str(), O_RDONLY);
@@ -237,4 +236,3 @@ TEST(PlixPageFormatter, ReadAndWriteErrorsAreKept) {
 }
 
 }  // namespace
-}  // namespace plix

@@ -2,7 +2,6 @@
 
 #include "formatter/page_text.h"
 
-namespace plix {
 namespace {
 
 // Where the text starts, counted from 1, and that the rest is blank.
@@ -41,4 +40,3 @@ TEST(PlixReplaceTabs, EveryTabBecomesTwoBlanks) {
 }
 
 }  // namespace
-}  // namespace plix

@@ -50,7 +50,8 @@ inline std::vector<std::string> PlixCommand(const std::vector<std::string>& args
 // plix in `dir` with only the variables in `env`, and `input` already in its
 // standard input, so that it finds every answer waiting from its first look
 // at the keyboard.
-inline ProgramOptions PlixOptions(const fs::path& dir, std::vector<std::string> env, const std::string& input) {
+inline ProgramOptions PlixOptions(const fs::path& dir, std::vector<std::string> env,
+                                  const std::string& input) {
     ProgramOptions options;
     options.Dir = dir.string();
     options.Input = input;
@@ -69,12 +70,13 @@ inline int ExitStatus(const ProgramResult& run) {
 
 // Runs plix in `dir` with `args`, `input` on its standard input and only the
 // variables in `env` (plus PATH unless given).
-inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = {},
-                         std::vector<std::string> env = {}) {
-    const bool hasPath = std::any_of(env.begin(), env.end(), [](const std::string& e) { return e.rfind("PATH=", 0) == 0; });
-    if (!hasPath) {
-        env.push_back(std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
-    }
+inline RunResult RunPlix(const fs::path& dir, const std::vector<std::string>& args,
+                         const std::string& input = {}, std::vector<std::string> env = {}) {
+    const bool hasPath = std::any_of(env.begin(), env.end(),
+                                     [](const std::string& e) { return e.rfind("PATH=", 0) == 0; });
+    if (!hasPath)
+        env.push_back(std::string("PATH=") +
+                      (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
     const ProgramResult run = RunProgram(PlixCommand(args), PlixOptions(dir, std::move(env), input));
     return {run.Out, run.Err, ExitStatus(run)};
 }
@@ -88,9 +90,9 @@ inline std::string BannerAndGap() {
 // Lines "Line 1 ..." to "Line n ..." of varying length, ended by a line feed.
 inline std::string NumberedLines(int count) {
     std::string text;
-    for (int i = 1; i <= count; ++i) {
-        text += "Line " + std::to_string(i) + " of the sample" + std::string(static_cast<size_t>(i % 7), '.') + "\n";
-    }
+    for (int i = 1; i <= count; ++i)
+        text += "Line " + std::to_string(i) + " of the sample" +
+                std::string(static_cast<size_t>(i % 7), '.') + "\n";
     return text;
 }
 

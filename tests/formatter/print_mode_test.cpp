@@ -16,8 +16,8 @@ const std::string TabbedPrinted = "two  tabs  here\r\n\r\n  lead\r\nlast line\r\
 TEST(PlixPrintMode, IntoThePrinterFileWithTabsReplaced) {
     TempDir dir;
     dir.Write("a.txt", TabbedSource);
-    const RunResult run = RunPlix(dir.Path(), {"a.txt", "ignored.txt", "/P", "/N", "/D", "/T", "Title"}, "",
-                                  {"PLIX_PRINTER=" + (dir / "printer")});
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "ignored.txt", "/P", "/N", "/D", "/T", "Title"},
+                                  "", {"PLIX_PRINTER=" + (dir / "printer")});
     EXPECT_EQ(run.Err, BannerAndGap() + "\n");
     EXPECT_EQ(dir.Read("printer"), TabbedPrinted);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ignored.txt"));
@@ -35,7 +35,8 @@ TEST(PlixPrintMode, EmptySourceSendsOnlyTheFormFeedAndJobsFollowEachOther) {
 TEST(PlixPrintMode, MarginIsAskedButNotUsed) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
-    const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/R", "/Z"}, "30\n", {"PLIX_PRINTER=" + (dir / "lpt")});
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/R", "/Z"}, "30\n",
+                                  {"PLIX_PRINTER=" + (dir / "lpt")});
     EXPECT_EQ(run.Err, "\nEnter right margin: \n\n");
     EXPECT_EQ(dir.Read("lpt"), "x\r\n\f\r\n");
 }
@@ -62,7 +63,8 @@ TEST(PlixPrintMode, SpoolerThatRefusesTheJobIsOneLine) {
     TempDir dir;
     dir.Write("a.txt", "x\n");
     const std::string queue = "PRINTER=plix-no-such-queue-" + std::to_string(getpid());
-    const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/Z"}, "", {queue, "CUPS_SERVER=/nonexistent/cups.sock"});
+    const RunResult run = RunPlix(dir.Path(), {"a.txt", "/P", "/Z"}, "",
+                                  {queue, "CUPS_SERVER=/nonexistent/cups.sock"});
     ASSERT_EQ(run.Err.rfind("\nPrinter not ready: lp: ", 0), 0u) << run.Err;
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 3);
     EXPECT_EQ(run.Err.substr(run.Err.size() - 2), "\n\n");
@@ -86,9 +88,9 @@ std::string CapturedJob(const std::string& title) {
     while (std::chrono::steady_clock::now() < deadline) {
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(CaptureDir, ignored)) {
-            if (entry.path().extension() != ".title" || TempDir::ReadFile(entry.path().string()) != title + "\n") {
+            if (entry.path().extension() != ".title" ||
+                TempDir::ReadFile(entry.path().string()) != title + "\n")
                 continue;
-            }
             std::filesystem::path job = entry.path();
             job.replace_extension(".job");
             std::string bytes = TempDir::ReadFile(job.string());
@@ -104,8 +106,7 @@ std::string CapturedJob(const std::string& title) {
 
 TEST(PlixPrintMode, ThroughCupsTheBytesArriveUnchanged) {
     const bool running = LpstatSays({"-r"}).find("scheduler is running") != std::string::npos;
-    const bool queued = running && LpstatSays({"-v", Queue}).find(CaptureDir) !=
-                                       std::string::npos;
+    const bool queued = running && LpstatSays({"-v", Queue}).find(CaptureDir) != std::string::npos;
     if (!queued) {
         const std::string why = running ? std::string("queue ") + Queue + " is missing"
                                         : std::string("no CUPS scheduler is running");
@@ -115,7 +116,8 @@ TEST(PlixPrintMode, ThroughCupsTheBytesArriveUnchanged) {
         GTEST_SKIP() << why << " and starting one needs root (scripts/start-cups)";
     }
     TempDir dir;
-    const std::string name = "job-" + std::to_string(getpid()) + "-" + dir.Path().filename().string() + ".txt";
+    const std::string name = "job-" + std::to_string(getpid()) + "-" + dir.Path().filename().string() +
+                             ".txt";
     dir.Write(name, TabbedSource);
     const RunResult run = RunPlix(dir.Path(), {name, "/P", "/Z"}, "", {std::string("PRINTER=") + Queue});
     EXPECT_EQ(run.Err, "\n\n");

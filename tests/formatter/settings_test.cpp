@@ -2,7 +2,6 @@
 
 #include "formatter/plix_settings.h"
 
-namespace plix {
 namespace {
 
 PlixSettings Parse(std::string_view typed) {
@@ -52,9 +51,15 @@ TEST(PlixCommandLine, NamesWrittenAsSwitchesAreSwitches) {
         char letter;
         bool present;
     } cases[] = {
-        {"/Z", 'Z', true},          {"/h", 'H', true},         {"a.txt /D/n", 'N', true},
-        {"/tmp/x b", 'T', false},   {"a /t", 'T', true},       {"/ZZ", 'Z', false},
-        {"x.txt /p.txt", 'P', false}, {"a b /Z", 'Z', true},   {"a /X/N", 'N', false},
+        {"/Z", 'Z', true},
+        {"/h", 'H', true},
+        {"a.txt /D/n", 'N', true},
+        {"/tmp/x b", 'T', false},
+        {"a /t", 'T', true},
+        {"/ZZ", 'Z', false},
+        {"x.txt /p.txt", 'P', false},
+        {"a b /Z", 'Z', true},
+        {"a /X/N", 'N', false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HasSwitch(MakeCommandLine(c.typed), c.letter), c.present) << c.typed;
@@ -126,8 +131,8 @@ TEST(PlixRightMargin, TypedTextGivesTheNumber) {
         const char* typed;
         int margin;
     } cases[] = {
-        {"12", 12},   {" 1 2 ", 12},  {"-5", -5},       {" - 3", -3},     {"abc", 0},
-        {"", 0},      {"7x9", 7},     {"0", 0},         {"--4", 0},       {"+4", 0},
+        {"12", 12},   {" 1 2 ", 12},    {"-5", -5},         {" - 3", -3}, {"abc", 0},
+        {"", 0},      {"7x9", 7},       {"0", 0},           {"--4", 0},   {"+4", 0},
         {"\t20", 20}, {"99999", 32767}, {"-99999", -32768}, {"1-2", 1},
     };
     for (const auto& c : cases) {
@@ -140,8 +145,9 @@ TEST(PlixPageGeometry, LinesPerPageForEveryCombination) {
         bool doubled, title, numbered;
         int lines;
     } rows[] = {
-        {false, false, true, 53}, {false, true, true, 48}, {false, false, false, 56}, {false, true, false, 51},
-        {true, false, true, 27},  {true, true, true, 25},  {true, false, false, 28},  {true, true, false, 26},
+        {false, false, true, 53}, {false, true, true, 48}, {false, false, false, 56},
+        {false, true, false, 51}, {true, false, true, 27}, {true, true, true, 25},
+        {true, false, false, 28}, {true, true, false, 26},
     };
     for (const auto& row : rows) {
         PlixSettings settings;
@@ -153,4 +159,3 @@ TEST(PlixPageGeometry, LinesPerPageForEveryCombination) {
 }
 
 }  // namespace
-}  // namespace plix

@@ -29,17 +29,15 @@ public:
     const std::string& Said() {
         char chunk[4096];
         const int errors = program_.ErrorPipe();
-        for (ssize_t got = read(errors, chunk, sizeof chunk); got > 0; got = read(errors, chunk, sizeof chunk)) {
+        for (ssize_t got = read(errors, chunk, sizeof chunk); got > 0;
+             got = read(errors, chunk, sizeof chunk))
             said_.append(chunk, static_cast<size_t>(got));
-        }
         return said_;
     }
     bool WaitUntilSaid(const std::string& text) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (Said().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
@@ -75,7 +73,8 @@ TEST(PlixStopSignal, StopsFormattingAtALineEndWithEveryPageMadeWritten) {
         bool inputEnds;
     } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGTERM, true}};
     for (const auto& c : cases) {
-        const std::string where = std::string(strsignal(c.signal)) + (c.inputEnds ? ", input ended" : "");
+        const std::string where = std::string(strsignal(c.signal)) +
+                                  (c.inputEnds ? ", input ended" : "");
         // A fifo that this test drains slowly, so formatting cannot finish first.
         std::filesystem::remove(dir.Path() / "out.fifo");
         ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);

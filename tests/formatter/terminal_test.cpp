@@ -14,9 +14,7 @@ namespace {
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -25,8 +23,8 @@ std::string Quote(const std::string& text) {
 // group; the trap keeps the shell that reports alive, and plix starts with the
 // signal's usual effect.
 std::unique_ptr<TmuxSession> StartInTmux(const TempDir& dir, const std::string& args) {
-    const std::string command = "trap : INT; env -i PATH=/usr/bin:/bin " + Quote(BinaryPath()) + " " + args +
-                                "; echo plix-ended-$?";
+    const std::string command = "trap : INT; env -i PATH=/usr/bin:/bin " + Quote(BinaryPath()) + " " +
+                                args + "; echo plix-ended-$?";
     return std::make_unique<TmuxSession>(std::vector<std::string>{"/bin/sh", "-c", command},
                                          TmuxOptions{30, 100, {}, dir.Root()});
 }
@@ -58,11 +56,13 @@ TEST(PlixTerminal, EscOrCtrlCDuringFormattingStopsAndKeepsWhatWasWritten) {
             [&] { return tmux->Text().find("Aborting at users request") != std::string::npos; });
         ASSERT_TRUE(tmux->WaitFor("plix-ended-")) << key << "\n" << tmux->Text();
         const std::string screen = tmux->Text();
-        EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-130"), std::string::npos) << key << "\n"
-                                                                                                      << screen;
+        EXPECT_NE(screen.find("Aborting at users request. . .\n\nplix-ended-130"), std::string::npos)
+            << key << "\n"
+            << screen;
         ASSERT_GE(got.size(), 512u * 1024u) << key;
         EXPECT_LT(got.size(), full.size()) << key;
-        EXPECT_EQ(full.compare(0, got.size(), got), 0) << key << ": the target is not the start of the full pages";
+        EXPECT_EQ(full.compare(0, got.size(), got), 0)
+            << key << ": the target is not the start of the full pages";
         EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << key;
     }
 }

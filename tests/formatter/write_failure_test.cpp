@@ -14,12 +14,13 @@ namespace {
 
 std::string Lines(size_t count) {
     std::string text;
-    for (size_t i = 0; i < count; ++i) text += "line " + std::to_string(i) + " of a source long enough to fill blocks\n";
+    for (size_t i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + " of a source long enough to fill blocks\n";
     return text;
 }
 
 TEST(PlixWriteFailure, AFullDiskFailsTheRunWhateverTheNumberOfBlocks) {
-    constexpr size_t Block = plix::DefaultPageBlock;
+    constexpr size_t Block = DefaultPageBlock;
     TempDir dir;
     // What one source line becomes in the target, heads and feet included.
     constexpr size_t ProbeLines = 10000;
@@ -29,7 +30,8 @@ TEST(PlixWriteFailure, AFullDiskFailsTheRunWhateverTheNumberOfBlocks) {
 
     for (size_t blocks = 1; blocks <= 4; ++blocks) {
         SCOPED_TRACE(std::to_string(blocks) + " block(s)");
-        dir.Write("a.txt", Lines(static_cast<size_t>((static_cast<double>(blocks) - 0.5) * Block / perLine)));
+        dir.Write("a.txt",
+                  Lines(static_cast<size_t>((static_cast<double>(blocks) - 0.5) * Block / perLine)));
         std::filesystem::remove(dir / "a.out");
         ASSERT_EQ(RunPlix(dir.Path(), {"a.txt", "a.out", "/Z"}).Status, 0);
         const size_t size = dir.Read("a.out").size();
@@ -38,7 +40,8 @@ TEST(PlixWriteFailure, AFullDiskFailsTheRunWhateverTheNumberOfBlocks) {
 
         const RunResult run = RunPlix(dir.Path(), {"a.txt", "/dev/full", "/Z"}, "y");
         EXPECT_EQ(run.Status, 1) << run.Err;
-        EXPECT_NE(run.Err.find("Cannot write /dev/full: No space left on device"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("Cannot write /dev/full: No space left on device"), std::string::npos)
+            << run.Err;
     }
 }
 
