@@ -1,111 +1,103 @@
 #include "companions/pkunzip/zip_entry_data.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace pkunzip {
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
-constexpr char Truncated[] = "Truncated ZIP file data";
 
-std::string BadCrc(std::uint32_t found, std::uint32_t recorded) {
-    char text[64];
-    std::snprintf(text, sizeof text, "ZIP bad CRC: 0x%lx should be 0x%lx", static_cast<unsigned long>(found),
-                  static_cast<unsigned long>(recorded));
-    return text;
+std::string WrongSize(std::uint64_t recorded) {
+    return "ZIP uncompressed data is wrong size (" + std::to_string(recorded) + " bytes expected)";
 }
 
-std::string WrongSize(std::uint64_t found, std::uint64_t recorded) {
-    char text[96];
-    std::snprintf(text, sizeof text, "ZIP uncompressed data is wrong size (read %llu, expected %llu)",
-                  static_cast<unsigned long long>(found), static_cast<unsigned long long>(recorded));
-    return text;
+const char* MethodWord(std::uint16_t method) {
+    switch (method) {
+    case 1: return "shrinking";
+    case 6: return "implosion";
+    case 9: return "deflation-64-bit";
+    case 12: return "bzip2";
+    case 14: return "lzma";
+    case 93: return "zstd";
+    case 95: return "xz";
+    case 98: return "ppmd";
+    default: return method >= 2 && method <= 5 ? "reduction" : "unknown";
+    }
 }
 
-
-std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
-    return static_cast<std::uint32_t>(
-        crc32_z(crc, reinterpret_cast<const Bytef*>(block.data()), block.size()));
+// libzip's failures in the words the other readers use.
+std::string Worded(zip_error_t* error, const ZipItem& item) {
+    int system = zip_error_code_system(error);
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_CRC: return "ZIP bad CRC: the data does not match its check sum";
+    case ZIP_ER_COMPNOTSUPP:
+        return "Unsupported ZIP compression method (" + std::to_string(item.Method) + ": " + MethodWord(item.Method) + ")";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return "ZIP decompression failed: the compressed data is damaged";
+    case ZIP_ER_EOF: return "ZIP data ends too soon: the archive was cut short or is damaged";
+    case ZIP_ER_INCONS: return "ZIP entry does not agree with its headers: the archive is damaged";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD: return "encrypted: not supported";
+    case ZIP_ER_MEMORY: return "out of memory";
+    case ZIP_ER_READ: return std::string("Read error: ") + std::strerror(system);
+    default: return std::string("ZIP ") + zip_error_strerror(error);
+    }
 }
+
+class OpenEntry {
+public:
+    explicit OpenEntry(zip_file_t* file) : file_(file) {}
+    ~OpenEntry() {
+        if (file_ != nullptr) zip_fclose(file_);
+    }
+    OpenEntry(const OpenEntry&) = delete;
+    OpenEntry& operator=(const OpenEntry&) = delete;
+    zip_file_t* Get() const { return file_; }
+
+private:
+    zip_file_t* file_;
+};
 
 }  // namespace
 
-std::string InflateFailure(int status) {
-    switch (status) {
-    case Z_DATA_ERROR: return "ZIP decompression failed: the compressed data is damaged";
-    case Z_BUF_ERROR: return "ZIP decompression failed: the compressed data ends too soon";
-    case Z_MEM_ERROR: return "ZIP decompression failed: out of memory";
-    default: return "ZIP decompression failed (" + std::to_string(status) + ")";
+ZipEntryData::ZipEntryData(std::string archivePath, zip_t* shared)
+    : path_(std::move(archivePath)), shared_(shared) {}
+
+zip_t* ZipEntryData::Archive(std::string& error) {
+    if (shared_ != nullptr) return shared_;
+    if (!own_) {
+        int code = ZIP_ER_OK;
+        own_.reset(zip_open(path_.c_str(), ZIP_RDONLY, &code));
+        if (!own_) {
+            zip_error_t opening;
+            zip_error_init_with_code(&opening, code);
+            error = std::string("cannot open the archive again: ") + zip_error_strerror(&opening);
+            zip_error_fini(&opening);
+        }
     }
-}
-
-ZipEntryData::ZipEntryData(int archiveFd) : fd_(archiveFd), in_(BlockSize), out_(BlockSize) {
-    inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
-}
-
-ZipEntryData::~ZipEntryData() {
-    if (inflating_) inflateEnd(&stream_);
+    return own_.get();
 }
 
 std::string ZipEntryData::Read(const ZipItem& item, const Sink& sink) {
-    std::uint32_t crc = 0;
-    std::string error = item.Method == 0 ? Stored(item, sink, crc) : Inflated(item, sink, crc);
-    if (error.empty() && crc != item.Crc) error = BadCrc(crc, item.Crc);
-    return error;
-}
-
-bool ZipEntryData::ReadPiece(const ZipItem& item, std::uint64_t done, std::size_t& got) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, item.Compressed - done));
-    for (;;) {
-        ssize_t read = ::pread(fd_, in_.data(), want, static_cast<off_t>(item.DataOffset + done));
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) return false;
-        got = static_cast<std::size_t>(read);
-        return true;
-    }
-}
-
-std::string ZipEntryData::Stored(const ZipItem& item, const Sink& sink, std::uint32_t& crc) {
-    for (std::uint64_t done = 0; done < item.Compressed;) {
-        std::size_t got = 0;
-        if (!ReadPiece(item, done, got)) return Truncated;
-        std::string_view block(in_.data(), got);
-        crc = Crc(crc, block);
-        if (std::string error = sink(block); !error.empty()) return error;
-        done += got;
-    }
-    return "";
-}
-
-std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink, std::uint32_t& crc) {
-    if (!inflating_ || inflateReset(&stream_) != Z_OK) return InflateFailure(Z_MEM_ERROR);
-    stream_.avail_in = 0;
-    std::uint64_t done = 0;
+    std::string error;
+    zip_t* archive = Archive(error);
+    if (archive == nullptr) return error;
+    OpenEntry entry(zip_fopen_index(archive, item.Index, 0));
+    if (entry.Get() == nullptr) return Worded(zip_get_error(archive), item);
+    block_.resize(BlockSize);
     std::uint64_t made = 0;
-    for (int status = Z_OK; status != Z_STREAM_END;) {
-        if (stream_.avail_in == 0) {
-            std::size_t got = 0;
-            if (done == item.Compressed || !ReadPiece(item, done, got)) return Truncated;
-            stream_.next_in = reinterpret_cast<Bytef*>(in_.data());
-            stream_.avail_in = static_cast<uInt>(got);
-            done += got;
-        }
-        stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
-        stream_.avail_out = static_cast<uInt>(out_.size());
-        status = inflate(&stream_, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) return InflateFailure(status);
-        std::string_view block(out_.data(), out_.size() - stream_.avail_out);
-        made += block.size();
-        if (made > item.Length) return WrongSize(made, item.Length);
-        crc = Crc(crc, block);
-        if (std::string error = sink(block); !error.empty()) return error;
+    for (;;) {
+        zip_int64_t got = zip_fread(entry.Get(), block_.data(), block_.size());
+        if (got < 0) return Worded(zip_file_get_error(entry.Get()), item);
+        if (got == 0) return made == item.Length ? "" : WrongSize(item.Length);
+        made += static_cast<std::uint64_t>(got);
+        // A bomb says little and makes much; nothing past its word is taken.
+        if (made > item.Length) return WrongSize(item.Length);
+        if (std::string failed = sink(std::string_view(block_.data(), static_cast<std::size_t>(got))); !failed.empty())
+            return failed;
     }
-    return made == item.Length ? "" : WrongSize(made, item.Length);
 }
 
 }  // namespace pkunzip

@@ -1,28 +1,21 @@
 #pragma once
-#include <zlib.h>
+#include <zip.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "companions/pkunzip/zip_plan.h"
+#include "companions/pkunzip/zip_archive.h"
 
 namespace pkunzip {
 
-// What a zlib status of inflating says went wrong, in libarchive's words
-// where they say enough.
-std::string InflateFailure(int status);
-
-// Reads entries' data straight from an open zip archive, inflating what is
-// deflated, and checks its length and CRC as libarchive does, in its words.
-// One for each thread.
+// Reads entries' data through libzip, which inflates and checks the CRC;
+// an entry that makes more than its stated length is stopped there. One for
+// each thread, with a handle of its own unless it is given one.
 class ZipEntryData {
 public:
-    explicit ZipEntryData(int archiveFd);
-    ~ZipEntryData();
-    ZipEntryData(const ZipEntryData&) = delete;
-    ZipEntryData& operator=(const ZipEntryData&) = delete;
+    ZipEntryData(std::string archivePath, zip_t* shared = nullptr);
 
     // Takes a block of the data; "" or why it could not be written.
     using Sink = std::function<std::string(std::string_view block)>;
@@ -30,16 +23,12 @@ public:
     std::string Read(const ZipItem& item, const Sink& sink);
 
 private:
-    std::string Stored(const ZipItem& item, const Sink& sink, std::uint32_t& crc);
-    std::string Inflated(const ZipItem& item, const Sink& sink, std::uint32_t& crc);
-    // The next piece of the stored bytes into `in_`; false at the end of the file.
-    bool ReadPiece(const ZipItem& item, std::uint64_t done, std::size_t& got);
+    zip_t* Archive(std::string& error);
 
-    int fd_;
-    z_stream stream_{};
-    bool inflating_ = false;
-    std::vector<char> in_;
-    std::vector<char> out_;
+    std::string path_;
+    zip_t* shared_;
+    ZipArchive own_;
+    std::vector<char> block_;
 };
 
 }  // namespace pkunzip

@@ -3,13 +3,14 @@
 
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "companions/pkunzip/directory_handles.h"
 #include "companions/pkunzip/pending_file.h"
 #include "companions/pkunzip/placer.h"
 #include "companions/pkunzip/zip_entry_data.h"
-#include "companions/pkunzip/zip_plan.h"
+#include "companions/pkunzip/zip_archive.h"
 
 namespace pkunzip {
 
@@ -17,8 +18,8 @@ namespace pkunzip {
 // process's umask is 0 meanwhile: modes are set as libarchive sets them,
 // from the user's umask kept here.
 struct ZipTarget {
-    int Root = -1;     // the target directory, open
-    int Archive = -1;  // the archive, open
+    int Root = -1;  // the target directory, open
+    std::string ArchivePath;
     mode_t Umask = 022;
 };
 
@@ -26,13 +27,13 @@ struct ZipTarget {
 // inflater, so that one for each thread can work side by side.
 class ZipPlacer : public Placer {
 public:
-    ZipPlacer(const ZipTarget& target, PendingFiles& pending);
+    // `shared`: the archive handle of the thread that makes this one.
+    ZipPlacer(const ZipTarget& target, PendingFiles& pending, zip_t* shared = nullptr);
 
     void Take(const ZipItem& item) { item_ = &item; }
 
     std::optional<struct stat> Existing(const std::string& path) override;
-    // Never: the entries unpacked here take places apart (MayGoInAnyOrder).
-    bool PlacedHere(const std::string&) const override { return false; }
+    bool PlacedHere(const std::string& path) const override { return placed_.contains(path); }
     std::string Remove(const std::string& path) override;
     std::string MakeDirectory(const std::string& path) override;
     std::string MakeSymbolicLink(const std::string& path, const std::string& target) override;
@@ -54,6 +55,7 @@ private:
     int slot_;
     const ZipItem* item_ = nullptr;
     std::vector<DirectoryFinish> finishes_;
+    std::unordered_set<std::string> placed_;  // where entries went
     DirectoryHandles handles_;
     ZipEntryData data_;
     std::mt19937 random_;
