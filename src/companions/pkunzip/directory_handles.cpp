@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace pkunzip {
@@ -31,17 +32,39 @@ void DirectoryHandles::Forget() {
     open_.clear();
 }
 
+// From the parent when it is open, else from the target down, one
+// component at a time: a deep path costs its own length, not that of every
+// directory on its way.
 int DirectoryHandles::Open(const std::string& path, bool make) {
     if (path.empty()) return root_;
     if (auto found = open_.find(path); found != open_.end()) return found->second;
     std::size_t slash = path.rfind('/');
-    int parent = slash == std::string::npos ? root_ : Open(path.substr(0, slash), make);
-    if (parent < 0) return -1;
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    int fd = OpenBelow(parent, name, make);
+    std::size_t from = 0;
+    int parent = root_;
+    if (slash != std::string::npos) {
+        if (auto found = open_.find(path.substr(0, slash)); found != open_.end()) {
+            parent = found->second;
+            from = slash + 1;
+        }
+    }
+    int fd = OpenDown(parent, path, from, make);
     if (fd < 0) return -1;
     if (open_.size() >= KeptOpen) Forget();
     open_.emplace(path, fd);
+    return fd;
+}
+
+int DirectoryHandles::OpenDown(int parent, const std::string& path, std::size_t from, bool make) {
+    int fd = parent;
+    while (fd >= 0 && from <= path.size()) {
+        std::size_t end = std::min(path.find('/', from), path.size());
+        int below = OpenBelow(fd, path.substr(from, end - from), make);
+        int error = errno;
+        if (fd != parent) ::close(fd);
+        errno = error;
+        fd = below;
+        from = end + 1;
+    }
     return fd;
 }
 

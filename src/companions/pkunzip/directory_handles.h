@@ -37,6 +37,8 @@ public:
 
 private:
     int OpenBelow(int parent, const std::string& name, bool make);
+    // The directory at `path` below `parent`, which holds its part from `from` on.
+    int OpenDown(int parent, const std::string& path, std::size_t from, bool make);
     void Forget();
 
     int root_;

@@ -12,8 +12,9 @@ namespace {
 constexpr std::uint8_t MsDos = 0;
 constexpr std::uint8_t Unix = 3;
 constexpr std::uint16_t UnixTimes = 0x5455;
-// The least each entry takes: its local header and central record without
-// extra fields, and the end record once.
+// The least each entry takes: its local header without its name, which may
+// differ from the central one, its central record without extra fields,
+// and the end record once.
 constexpr std::uint64_t LocalHeaderSize = 30;
 constexpr std::uint64_t CentralRecordSize = 46;
 constexpr std::uint64_t EndRecordSize = 22;
@@ -98,12 +99,14 @@ bool ReadItem(zip_t* archive, std::uint64_t index, ZipItem& item) {
     return true;
 }
 
-// Entries that share bytes, or claim bytes past the end, claim more than the
-// file holds: each takes at least its headers and its stored data.
+// Entries that share their bytes, or claim bytes past the end, claim more
+// than the file holds, counting for each only the least it must take. A
+// bomb, whose entries share their data over and over, always does; one
+// entry that shares a small one's header may hide in the bytes not counted.
 bool Overlapping(const std::vector<ZipItem>& items, std::uint64_t fileSize) {
     std::uint64_t claimed = EndRecordSize;
     for (const ZipItem& item : items) {
-        std::uint64_t least = LocalHeaderSize + CentralRecordSize + 2 * item.StoredNameLength;
+        std::uint64_t least = LocalHeaderSize + CentralRecordSize + item.StoredNameLength;
         if (item.Compressed > fileSize || least > fileSize) return true;
         claimed += least + item.Compressed;
         if (claimed > fileSize) return true;

@@ -150,8 +150,10 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
     ::close(out[0]);
     ::close(err[0]);
     int raw = 0;
-    ::waitpid(child, &raw, 0);
+    struct rusage usage {};
+    ::wait4(child, &raw, 0, &usage);
     result.Status = StatusOf(raw);
+    result.PeakKilobytes = usage.ru_maxrss;
     return result;
 }
 
