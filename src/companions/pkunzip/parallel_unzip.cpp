@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -83,10 +82,9 @@ bool IsDirectory(const ZipItem& item) { return item.Facts.Type == EntryFacts::Ki
 
 class ParallelRun {
 public:
-    ParallelRun(const Options& opts, const std::vector<ZipItem>& items, const ZipTarget& target, zip_t* archive,
-                Report& report)
+    ParallelRun(const Options& opts, const std::vector<ZipItem>& items, const ZipTarget& target, Report& report)
         : opts_(opts), items_(items), target_(target), report_(report), atTerminal_(::isatty(STDIN_FILENO) != 0),
-          policy_(opts, atTerminal_), main_(target, pending_, archive), turns_(new Turn[items.size()]) {}
+          policy_(opts, atTerminal_), main_(target, pending_), turns_(new Turn[items.size()]) {}
 
     void Run(unsigned threads);
 
@@ -245,7 +243,8 @@ void ExtractZip(const Options& opts, const std::string& archivePath, const std::
     NameSelection selection;
     PickEntries(opts, NamesOf(*all), selection, report);
     std::vector<ZipItem> items = Picked(*all, selection);
-    ZipEntryData links(archivePath, archive);
+    std::mutex lock;
+    ZipEntryData links(archive, lock);
     ReadLinkTargets(items, links);
     unsigned threads = ThreadsFor(items);
     if (!MayGoInAnyOrder(items, opts.JunkDirectories, targetDir, threads)) {
@@ -253,16 +252,13 @@ void ExtractZip(const Options& opts, const std::string& archivePath, const std::
         for (ZipItem& item : items) item.FreshPlace = false;
         NoteNewDirectories(items, opts.JunkDirectories, targetDir);
     }
-    // The other threads open the archive again from inside the target.
-    std::error_code ignored;
-    std::string absolutePath = std::filesystem::absolute(archivePath, ignored).string();
     if (!EnterTarget(targetDir, report)) return;
     std::fputs(("Archive:  " + Printable(archivePath) + "\n").c_str(), stdout);
     Descriptor root(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.Fd() < 0) return report.Failure(".", std::strerror(errno));
     UmaskCleared umask;
-    ZipTarget target{root.Fd(), absolutePath, umask.Kept()};
-    ParallelRun run(opts, items, target, archive, report);
+    ZipTarget target{root.Fd(), archive, &lock, umask.Kept()};
+    ParallelRun run(opts, items, target, report);
     run.Run(threads);
 }
 

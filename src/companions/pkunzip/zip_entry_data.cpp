@@ -13,6 +13,22 @@ std::string WrongSize(std::uint64_t recorded) {
     return "ZIP uncompressed data is wrong size (" + std::to_string(recorded) + " bytes expected)";
 }
 
+std::string BadCrc(std::uint32_t found, std::uint32_t recorded) {
+    char text[64];
+    std::snprintf(text, sizeof text, "ZIP bad CRC: 0x%lx should be 0x%lx", static_cast<unsigned long>(found),
+                  static_cast<unsigned long>(recorded));
+    return text;
+}
+
+std::string InflateFailure(int status) {
+    switch (status) {
+    case Z_DATA_ERROR: return "ZIP decompression failed: the compressed data is damaged";
+    case Z_BUF_ERROR: return "ZIP decompression failed: the compressed data ends too soon";
+    case Z_MEM_ERROR: return "ZIP decompression failed: out of memory";
+    default: return "ZIP decompression failed (" + std::to_string(status) + ")";
+    }
+}
+
 const char* MethodWord(std::uint16_t method) {
     switch (method) {
     case 1: return "shrinking";
@@ -46,58 +62,90 @@ std::string Worded(zip_error_t* error, const ZipItem& item) {
     }
 }
 
-class OpenEntry {
-public:
-    explicit OpenEntry(zip_file_t* file) : file_(file) {}
-    ~OpenEntry() {
-        if (file_ != nullptr) zip_fclose(file_);
-    }
-    OpenEntry(const OpenEntry&) = delete;
-    OpenEntry& operator=(const OpenEntry&) = delete;
-    zip_file_t* Get() const { return file_; }
-
-private:
-    zip_file_t* file_;
-};
+std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
+    return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(block.data()), block.size()));
+}
 
 }  // namespace
 
-ZipEntryData::ZipEntryData(std::string archivePath, zip_t* shared)
-    : path_(std::move(archivePath)), shared_(shared) {}
+ZipEntryData::ZipEntryData(zip_t* archive, std::mutex& lock)
+    : archive_(archive), lock_(lock), in_(BlockSize), out_(BlockSize) {
+    inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+}
 
-zip_t* ZipEntryData::Archive(std::string& error) {
-    if (shared_ != nullptr) return shared_;
-    if (!own_) {
-        int code = ZIP_ER_OK;
-        own_.reset(zip_open(path_.c_str(), ZIP_RDONLY, &code));
-        if (!own_) {
-            zip_error_t opening;
-            zip_error_init_with_code(&opening, code);
-            error = std::string("cannot open the archive again: ") + zip_error_strerror(&opening);
-            zip_error_fini(&opening);
-        }
-    }
-    return own_.get();
+ZipEntryData::~ZipEntryData() {
+    if (inflating_) inflateEnd(&stream_);
+}
+
+std::int64_t ZipEntryData::Piece(zip_file_t* file, const ZipItem& item, std::string& error) {
+    std::lock_guard hold(lock_);
+    zip_int64_t got = zip_fread(file, in_.data(), in_.size());
+    if (got < 0) error = Worded(zip_file_get_error(file), item);
+    return got;
 }
 
 std::string ZipEntryData::Read(const ZipItem& item, const Sink& sink) {
+    bool deflated = item.Method == ZIP_CM_DEFLATE;
+    bool raw = deflated || item.Method == ZIP_CM_STORE;
+    zip_file_t* file = nullptr;
     std::string error;
-    zip_t* archive = Archive(error);
-    if (archive == nullptr) return error;
-    OpenEntry entry(zip_fopen_index(archive, item.Index, 0));
-    if (entry.Get() == nullptr) return Worded(zip_get_error(archive), item);
-    block_.resize(BlockSize);
+    {
+        std::lock_guard hold(lock_);
+        file = zip_fopen_index(archive_, item.Index, raw ? ZIP_FL_COMPRESSED : 0);
+        if (file == nullptr) return Worded(zip_get_error(archive_), item);
+    }
+    error = deflated ? Inflated(item, file, sink) : Copied(item, file, sink, raw);
+    std::lock_guard hold(lock_);
+    zip_fclose(file);
+    return error;
+}
+
+// Stored data, checked here; or what libzip inflated and checked itself.
+std::string ZipEntryData::Copied(const ZipItem& item, zip_file_t* file, const Sink& sink, bool check) {
+    std::uint32_t crc = 0;
     std::uint64_t made = 0;
     for (;;) {
-        zip_int64_t got = zip_fread(entry.Get(), block_.data(), block_.size());
-        if (got < 0) return Worded(zip_file_get_error(entry.Get()), item);
-        if (got == 0) return made == item.Length ? "" : WrongSize(item.Length);
-        made += static_cast<std::uint64_t>(got);
+        std::string error;
+        std::int64_t got = Piece(file, item, error);
+        if (got < 0) return error;
+        if (got == 0) break;
+        std::string_view block(in_.data(), static_cast<std::size_t>(got));
+        made += block.size();
         // A bomb says little and makes much; nothing past its word is taken.
         if (made > item.Length) return WrongSize(item.Length);
-        if (std::string failed = sink(std::string_view(block_.data(), static_cast<std::size_t>(got))); !failed.empty())
-            return failed;
+        if (check) crc = Crc(crc, block);
+        if (std::string failed = sink(block); !failed.empty()) return failed;
     }
+    if (made != item.Length) return WrongSize(item.Length);
+    return check && crc != item.Crc ? BadCrc(crc, item.Crc) : "";
+}
+
+std::string ZipEntryData::Inflated(const ZipItem& item, zip_file_t* file, const Sink& sink) {
+    if (!inflating_ || inflateReset(&stream_) != Z_OK) return InflateFailure(Z_MEM_ERROR);
+    stream_.avail_in = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t made = 0;
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        if (stream_.avail_in == 0) {
+            std::string error;
+            std::int64_t got = Piece(file, item, error);
+            if (got < 0) return error;
+            if (got == 0) return "ZIP data ends too soon: the archive was cut short or is damaged";
+            stream_.next_in = reinterpret_cast<Bytef*>(in_.data());
+            stream_.avail_in = static_cast<uInt>(got);
+        }
+        stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+        stream_.avail_out = static_cast<uInt>(out_.size());
+        status = inflate(&stream_, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) return InflateFailure(status);
+        std::string_view block(out_.data(), out_.size() - stream_.avail_out);
+        made += block.size();
+        if (made > item.Length) return WrongSize(item.Length);
+        crc = Crc(crc, block);
+        if (std::string error = sink(block); !error.empty()) return error;
+    }
+    if (made != item.Length) return WrongSize(item.Length);
+    return crc != item.Crc ? BadCrc(crc, item.Crc) : "";
 }
 
 }  // namespace pkunzip

@@ -1,7 +1,9 @@
 #pragma once
 #include <zip.h>
+#include <zlib.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +12,18 @@
 
 namespace pkunzip {
 
-// Reads entries' data through libzip, which inflates and checks the CRC;
-// an entry that makes more than its stated length is stopped there. One for
-// each thread, with a handle of its own unless it is given one.
+// Reads entries' data through libzip, which finds it from the central
+// directory and the local header. Threads share one handle under `lock`
+// and take the stored bytes through it, which is quick; each inflates and
+// checks its own with an inflater of its own, so that they work side by
+// side. Methods other than deflate libzip inflates itself, under the lock.
+// An entry that makes more than its stated length is stopped there.
 class ZipEntryData {
 public:
-    ZipEntryData(std::string archivePath, zip_t* shared = nullptr);
+    ZipEntryData(zip_t* archive, std::mutex& lock);
+    ~ZipEntryData();
+    ZipEntryData(const ZipEntryData&) = delete;
+    ZipEntryData& operator=(const ZipEntryData&) = delete;
 
     // Takes a block of the data; "" or why it could not be written.
     using Sink = std::function<std::string(std::string_view block)>;
@@ -23,12 +31,17 @@ public:
     std::string Read(const ZipItem& item, const Sink& sink);
 
 private:
-    zip_t* Archive(std::string& error);
+    std::string Copied(const ZipItem& item, zip_file_t* file, const Sink& sink, bool check);
+    std::string Inflated(const ZipItem& item, zip_file_t* file, const Sink& sink);
+    // The next piece into `in_`: its length, 0 at the end, -1 with `error` set.
+    std::int64_t Piece(zip_file_t* file, const ZipItem& item, std::string& error);
 
-    std::string path_;
-    zip_t* shared_;
-    ZipArchive own_;
-    std::vector<char> block_;
+    zip_t* archive_;
+    std::mutex& lock_;
+    z_stream stream_{};
+    bool inflating_ = false;
+    std::vector<char> in_;
+    std::vector<char> out_;
 };
 
 }  // namespace pkunzip

@@ -31,9 +31,9 @@ std::string WriteAll(int fd, std::string_view block) {
 
 }  // namespace
 
-ZipPlacer::ZipPlacer(const ZipTarget& target, PendingFiles& pending, zip_t* shared)
+ZipPlacer::ZipPlacer(const ZipTarget& target, PendingFiles& pending)
     : target_(target), pending_(pending), slot_(pending.NewWriter()),
-      handles_(target.Root, 0777 & ~target.Umask), data_(target.ArchivePath, shared),
+      handles_(target.Root, 0777 & ~target.Umask), data_(target.Archive, *target.ArchiveLock),
       random_(std::random_device{}()) {}
 
 int ZipPlacer::Parent(const std::string& path, std::string& leaf, bool make) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <mutex>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -19,7 +20,8 @@ namespace pkunzip {
 // from the user's umask kept here.
 struct ZipTarget {
     int Root = -1;  // the target directory, open
-    std::string ArchivePath;
+    zip_t* Archive = nullptr;
+    std::mutex* ArchiveLock = nullptr;  // held while the archive is read
     mode_t Umask = 022;
 };
 
@@ -27,8 +29,7 @@ struct ZipTarget {
 // inflater, so that one for each thread can work side by side.
 class ZipPlacer : public Placer {
 public:
-    // `shared`: the archive handle of the thread that makes this one.
-    ZipPlacer(const ZipTarget& target, PendingFiles& pending, zip_t* shared = nullptr);
+    ZipPlacer(const ZipTarget& target, PendingFiles& pending);
 
     void Take(const ZipItem& item) { item_ = &item; }
 
