@@ -77,36 +77,47 @@ ZipEntryData::~ZipEntryData() {
     if (inflating_) inflateEnd(&stream_);
 }
 
-std::int64_t ZipEntryData::Piece(zip_file_t* file, const ZipItem& item, std::string& error) {
+// The first piece is read as the entry is opened, and the entry is closed
+// with its last piece, under one hold of the lock: most entries take one.
+std::int64_t ZipEntryData::Piece(const ZipItem& item, std::string& error) {
     std::lock_guard hold(lock_);
-    zip_int64_t got = zip_fread(file, in_.data(), in_.size());
-    if (got < 0) error = Worded(zip_file_get_error(file), item);
+    if (file_ == nullptr) {
+        if (opened_) return 0;
+        opened_ = true;
+        file_ = zip_fopen_index(archive_, item.Index, raw_ ? ZIP_FL_COMPRESSED : 0);
+        if (file_ == nullptr) {
+            error = Worded(zip_get_error(archive_), item);
+            return -1;
+        }
+    }
+    zip_int64_t got = zip_fread(file_, in_.data(), in_.size());
+    if (got < 0) error = Worded(zip_file_get_error(file_), item);
+    if (got < static_cast<zip_int64_t>(in_.size())) Close();
     return got;
+}
+
+void ZipEntryData::Close() {
+    if (file_ != nullptr) zip_fclose(file_);
+    file_ = nullptr;
 }
 
 std::string ZipEntryData::Read(const ZipItem& item, const Sink& sink) {
     bool deflated = item.Method == ZIP_CM_DEFLATE;
-    bool raw = deflated || item.Method == ZIP_CM_STORE;
-    zip_file_t* file = nullptr;
-    std::string error;
-    {
-        std::lock_guard hold(lock_);
-        file = zip_fopen_index(archive_, item.Index, raw ? ZIP_FL_COMPRESSED : 0);
-        if (file == nullptr) return Worded(zip_get_error(archive_), item);
-    }
-    error = deflated ? Inflated(item, file, sink) : Copied(item, file, sink, raw);
+    raw_ = deflated || item.Method == ZIP_CM_STORE;
+    opened_ = false;
+    std::string error = deflated ? Inflated(item, sink) : Copied(item, sink, raw_);
     std::lock_guard hold(lock_);
-    zip_fclose(file);
+    Close();
     return error;
 }
 
 // Stored data, checked here; or what libzip inflated and checked itself.
-std::string ZipEntryData::Copied(const ZipItem& item, zip_file_t* file, const Sink& sink, bool check) {
+std::string ZipEntryData::Copied(const ZipItem& item, const Sink& sink, bool check) {
     std::uint32_t crc = 0;
     std::uint64_t made = 0;
     for (;;) {
         std::string error;
-        std::int64_t got = Piece(file, item, error);
+        std::int64_t got = Piece(item, error);
         if (got < 0) return error;
         if (got == 0) break;
         std::string_view block(in_.data(), static_cast<std::size_t>(got));
@@ -120,7 +131,7 @@ std::string ZipEntryData::Copied(const ZipItem& item, zip_file_t* file, const Si
     return check && crc != item.Crc ? BadCrc(crc, item.Crc) : "";
 }
 
-std::string ZipEntryData::Inflated(const ZipItem& item, zip_file_t* file, const Sink& sink) {
+std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink) {
     if (!inflating_ || inflateReset(&stream_) != Z_OK) return InflateFailure(Z_MEM_ERROR);
     stream_.avail_in = 0;
     std::uint32_t crc = 0;
@@ -128,7 +139,7 @@ std::string ZipEntryData::Inflated(const ZipItem& item, zip_file_t* file, const 
     for (int status = Z_OK; status != Z_STREAM_END;) {
         if (stream_.avail_in == 0) {
             std::string error;
-            std::int64_t got = Piece(file, item, error);
+            std::int64_t got = Piece(item, error);
             if (got < 0) return error;
             if (got == 0) return "ZIP data ends too soon: the archive was cut short or is damaged";
             stream_.next_in = reinterpret_cast<Bytef*>(in_.data());

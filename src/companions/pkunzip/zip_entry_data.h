@@ -21,7 +21,7 @@ namespace pkunzip {
 class ZipEntryData {
 public:
     ZipEntryData(zip_t* archive, std::mutex& lock);
-    ~ZipEntryData();
+    ~ZipEntryData();  // with no entry open
     ZipEntryData(const ZipEntryData&) = delete;
     ZipEntryData& operator=(const ZipEntryData&) = delete;
 
@@ -31,13 +31,18 @@ public:
     std::string Read(const ZipItem& item, const Sink& sink);
 
 private:
-    std::string Copied(const ZipItem& item, zip_file_t* file, const Sink& sink, bool check);
-    std::string Inflated(const ZipItem& item, zip_file_t* file, const Sink& sink);
+    std::string Copied(const ZipItem& item, const Sink& sink, bool check);
+    std::string Inflated(const ZipItem& item, const Sink& sink);
     // The next piece into `in_`: its length, 0 at the end, -1 with `error` set.
-    std::int64_t Piece(zip_file_t* file, const ZipItem& item, std::string& error);
+    std::int64_t Piece(const ZipItem& item, std::string& error);
+    // With the lock held.
+    void Close();
 
     zip_t* archive_;
     std::mutex& lock_;
+    zip_file_t* file_ = nullptr;  // the entry being read
+    bool opened_ = false;
+    bool raw_ = false;  // its stored bytes, which are read here
     z_stream stream_{};
     bool inflating_ = false;
     std::vector<char> in_;
