@@ -243,7 +243,7 @@ void ExtractZip(const Options& opts, const std::string& archivePath, const std::
     NameSelection selection;
     PickEntries(opts, NamesOf(*all), selection, report);
     std::vector<ZipItem> items = Picked(*all, selection);
-    std::mutex lock;
+    ArchiveLock lock;
     ZipEntryData links(archive, lock);
     ReadLinkTargets(items, links);
     unsigned threads = ThreadsFor(items);

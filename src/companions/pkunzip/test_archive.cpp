@@ -39,7 +39,7 @@ void TestZip(const Options& opts, const std::string& archivePath, zip_t* archive
     PickEntries(opts, NamesOf(*items), selection, report);
     std::fputs(("Archive:  " + Printable(archivePath) + "\n").c_str(), stdout);
     int before = report.Failures();
-    std::mutex lock;
+    ArchiveLock lock;
     ZipEntryData data(archive, lock);
     auto nowhere = [](std::string_view) { return std::string(); };
     for (const ZipItem& item : *items) {

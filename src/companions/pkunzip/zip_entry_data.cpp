@@ -68,7 +68,7 @@ std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
 
 }  // namespace
 
-ZipEntryData::ZipEntryData(zip_t* archive, std::mutex& lock)
+ZipEntryData::ZipEntryData(zip_t* archive, ArchiveLock& lock)
     : archive_(archive), lock_(lock), in_(BlockSize), out_(BlockSize) {
     inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
 }

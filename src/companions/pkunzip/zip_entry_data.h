@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <mutex>
+
+#include "companions/pkunzip/archive_lock.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,7 @@ namespace pkunzip {
 // An entry that makes more than its stated length is stopped there.
 class ZipEntryData {
 public:
-    ZipEntryData(zip_t* archive, std::mutex& lock);
+    ZipEntryData(zip_t* archive, ArchiveLock& lock);
     ~ZipEntryData();  // with no entry open
     ZipEntryData(const ZipEntryData&) = delete;
     ZipEntryData& operator=(const ZipEntryData&) = delete;
@@ -39,7 +41,7 @@ private:
     void Close();
 
     zip_t* archive_;
-    std::mutex& lock_;
+    ArchiveLock& lock_;
     zip_file_t* file_ = nullptr;  // the entry being read
     bool opened_ = false;
     bool raw_ = false;  // its stored bytes, which are read here

@@ -33,7 +33,7 @@ std::string WriteAll(int fd, std::string_view block) {
 
 ZipPlacer::ZipPlacer(const ZipTarget& target, PendingFiles& pending)
     : target_(target), pending_(pending), slot_(pending.NewWriter()),
-      handles_(target.Root, 0777 & ~target.Umask), data_(target.Archive, *target.ArchiveLock),
+      handles_(target.Root, 0777 & ~target.Umask), data_(target.Archive, *target.Lock),
       random_(std::random_device{}()) {}
 
 int ZipPlacer::Parent(const std::string& path, std::string& leaf, bool make) {

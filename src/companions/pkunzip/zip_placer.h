@@ -21,7 +21,7 @@ namespace pkunzip {
 struct ZipTarget {
     int Root = -1;  // the target directory, open
     zip_t* Archive = nullptr;
-    std::mutex* ArchiveLock = nullptr;  // held while the archive is read
+    ArchiveLock* Lock = nullptr;  // held while the archive is read
     mode_t Umask = 022;
 };
 
