@@ -192,16 +192,18 @@ ProgramResult StartedProgram::Finish() {
     int raw = 0;
     const auto deadline = std::chrono::steady_clock::now() + options_.QuietLimit;
     pid_t waited;
-    while ((waited = ::waitpid(pid_, &raw, WNOHANG)) == 0 || (waited < 0 && errno == EINTR)) {
+    struct rusage usage {};
+    while ((waited = ::wait4(pid_, &raw, WNOHANG, &usage)) == 0 || (waited < 0 && errno == EINTR)) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid_, SIGKILL);
             result.TimedOut = true;
-            ::waitpid(pid_, &raw, 0);
+            ::wait4(pid_, &raw, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (waited < 0 && !result.TimedOut) return result;  // someone else waited for it
+    result.PeakKilobytes = usage.ru_maxrss;
     if (WIFSIGNALED(raw)) {
         result.Signal = WTERMSIG(raw);
         result.Status = 128 + result.Signal;

@@ -44,6 +44,7 @@ struct ProgramResult {
     bool TimedOut = false;  // it was killed after its quiet limit
     std::string Out;  // standard output; with standard error when joined; the terminal's bytes
     std::string Err;
+    long PeakKilobytes = 0;  // the most memory it held at once
 };
 
 // A started program whose output waits in its pipes until Finish reads it.

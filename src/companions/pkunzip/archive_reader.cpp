@@ -5,11 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "companions/pkunzip/zip_entry_data.h"
 
 namespace pkunzip {
 
@@ -23,14 +21,11 @@ constexpr char NoArchive[] = "not an archive";
 // libarchive gives no reason when the data ends before what it must read.
 constexpr char CutShort[] = "the archive ends too soon: it was cut short or is damaged";
 
-// Some of libarchive's words for the user's: zlib's failures are given by
-// their numbers.
+// Some of libarchive's words for the user's.
 std::string Reworded(const std::string& text) {
-    constexpr std::string_view Inflating = "ZIP decompression failed (";
     if (text.starts_with("Unrecognized archive format")) return NoArchive;
     if (text.starts_with("Passphrase required") || text.find("is encrypted, but currently not supported") != std::string::npos)
         return EncryptedEntry;
-    if (text.starts_with(Inflating)) return InflateFailure(std::atoi(text.c_str() + Inflating.size()));
     return text;
 }
 
@@ -39,23 +34,6 @@ std::string Reworded(const std::string& text) {
 // which say nothing of what went wrong in the system's words.
 bool SystemError(int error) { return error > 0 && error != EILSEQ && error != EINVAL; }
 
-bool BeginsWith(const std::string& path, std::string_view bytes) {
-    char start[8] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::size_t got = std::fread(start, 1, bytes.size(), file);
-    std::fclose(file);
-    return std::string_view(start, got) == bytes;
-}
-
-// Why a reader cannot go on: a zip archive without its central directory,
-// which unzip does not read either, is told from a file of no archive.
-std::string BrokenText(archive* reader, const std::string& path) {
-    std::string text = ReadError(reader);
-    if (text == NoArchive && BeginsWith(path, std::string_view("PK\3\4", 4)))
-        return "a zip archive without its central directory: cut short or damaged";
-    return text;
-}
 
 }  // namespace
 
@@ -78,16 +56,13 @@ Reader OpenArchive(const std::string& path, std::string& error) {
         error = "out of memory";
         return nullptr;
     }
-    // Zip, tar and 7z only. Of zip, only the reader that starts from the
-    // central directory: the one that reads local headers in turn takes
-    // over when the directory is missing and gets names and modes wrong,
-    // and those for raw data and mtree lists take any file.
-    archive_read_support_format_zip_seekable(reader.get());
+    // Tar and 7z only: zip is libzip's, and the readers for raw data and
+    // mtree lists take any file.
     archive_read_support_format_tar(reader.get());
     archive_read_support_format_7zip(reader.get());
     archive_read_support_filter_all(reader.get());
     if (archive_read_open_filename(reader.get(), path.c_str(), BlockSize) != ARCHIVE_OK) {
-        error = BrokenText(reader.get(), path);
+        error = ReadError(reader.get());
         return nullptr;
     }
     return reader;
@@ -109,7 +84,7 @@ Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archiv
             report.Failure(archivePath, std::string("damaged, reading on past it") + (why ? ": " + Reworded(why) : ""));
         }
     }
-    report.Failure(archivePath, BrokenText(reader, archivePath));
+    report.Failure(archivePath, ReadError(reader));
     return Next::Broken;
 }
 
@@ -125,7 +100,7 @@ bool ReadEntryNames(const std::string& path, std::vector<std::string>& names, st
         Next next = NextEntry(reader.get(), entry, path, quiet);
         if (next == Next::End) return true;
         if (next == Next::Broken) {
-            error = BrokenText(reader.get(), path);
+            error = ReadError(reader.get());
             return false;
         }
         const char* name = archive_entry_pathname(entry);

@@ -16,8 +16,8 @@ struct ReaderFree {
 };
 using Reader = std::unique_ptr<archive, ReaderFree>;
 
-// Opens an archive of any format and compression libarchive reads; null,
-// with `error` saying why, when it cannot.
+// Opens a tar archive, plain or compressed, or a 7z archive; null, with
+// `error` saying why, when it cannot. Zip archives are libzip's.
 Reader OpenArchive(const std::string& path, std::string& error);
 
 // The last error of a libarchive handle, with the system's reason when

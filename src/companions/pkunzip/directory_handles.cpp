@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace pkunzip {
 
@@ -13,6 +16,8 @@ namespace {
 
 // Entries come directory by directory; a few open ones serve nearly all.
 constexpr std::size_t KeptOpen = 16;
+// Directories on the way are kept open while their paths are this short.
+constexpr std::size_t KeptWay = 256;
 
 int OpenDirectoryAt(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -31,17 +36,46 @@ void DirectoryHandles::Forget() {
     open_.clear();
 }
 
+// From the parent when it is open, else from the target down, one
+// component at a time: a deep path costs its own length, not that of every
+// directory on its way. The short ones on the way are kept open too.
 int DirectoryHandles::Open(const std::string& path, bool make) {
     if (path.empty()) return root_;
     if (auto found = open_.find(path); found != open_.end()) return found->second;
     std::size_t slash = path.rfind('/');
-    int parent = slash == std::string::npos ? root_ : Open(path.substr(0, slash), make);
-    if (parent < 0) return -1;
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    int fd = OpenBelow(parent, name, make);
-    if (fd < 0) return -1;
-    if (open_.size() >= KeptOpen) Forget();
-    open_.emplace(path, fd);
+    std::size_t from = 0;
+    int parent = root_;
+    if (slash != std::string::npos) {
+        if (auto found = open_.find(path.substr(0, slash)); found != open_.end()) {
+            parent = found->second;
+            from = slash + 1;
+        }
+    }
+    std::vector<std::pair<std::string, int>> kept;
+    int fd = OpenDown(parent, path, from, make, kept);
+    if (open_.size() + kept.size() + 1 > KeptOpen) Forget();
+    for (auto& [way, wayFd] : kept) {
+        if (!open_.emplace(std::move(way), wayFd).second) ::close(wayFd);
+    }
+    if (fd >= 0) open_.emplace(path, fd);
+    return fd;
+}
+
+int DirectoryHandles::OpenDown(int parent, const std::string& path, std::size_t from, bool make,
+                               std::vector<std::pair<std::string, int>>& kept) {
+    int fd = parent;
+    bool ownFd = false;
+    while (fd >= 0 && from <= path.size()) {
+        std::size_t end = std::min(path.find('/', from), path.size());
+        int below = OpenBelow(fd, path.substr(from, end - from), make);
+        int error = errno;
+        if (ownFd && kept.size() < KeptOpen / 2 && from - 1 <= KeptWay) kept.emplace_back(path.substr(0, from - 1), fd);
+        else if (ownFd) ::close(fd);
+        errno = error;
+        fd = below;
+        ownFd = true;
+        from = end + 1;
+    }
     return fd;
 }
 

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace pkunzip {
 
@@ -37,6 +39,10 @@ public:
 
 private:
     int OpenBelow(int parent, const std::string& name, bool make);
+    // The directory at `path` below `parent`, which holds its part from
+    // `from` on; directories on the way that are worth keeping go to `kept`.
+    int OpenDown(int parent, const std::string& path, std::size_t from, bool make,
+                 std::vector<std::pair<std::string, int>>& kept);
     void Forget();
 
     int root_;

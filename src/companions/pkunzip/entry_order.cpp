@@ -94,7 +94,10 @@ bool MayGoInAnyOrder(std::vector<ZipItem>& items, bool junkDirectories, const st
     std::string base = targetDir.empty() ? "." : targetDir;
     struct stat info {};
     if (::stat(base.c_str(), &info) != 0) {
-        for (ZipItem& item : items) item.FreshPlace = true;
+        for (ZipItem& item : items) {
+            item.FreshPlace = true;
+            item.NewDirectory = IsDirectory(item);
+        }
         return errno == ENOENT;
     }
     if (!S_ISDIR(info.st_mode)) return false;
@@ -103,8 +106,19 @@ bool MayGoInAnyOrder(std::vector<ZipItem>& items, bool junkDirectories, const st
     for (ZipItem& item : items) {
         std::string_view dir = DirectoryOf(item);
         item.FreshPlace = !dir.empty() && found->at(dir) == Found::Missing;
+        item.NewDirectory = item.FreshPlace && IsDirectory(item);
     }
     return true;
+}
+
+void NoteNewDirectories(std::vector<ZipItem>& items, bool junkDirectories, const std::string& targetDir) {
+    std::string base = targetDir.empty() ? "." : targetDir;
+    for (ZipItem& item : items) {
+        Placement place = PlaceEntry(item.Facts.Name, junkDirectories);
+        if (!IsDirectory(item) || !place.Refusal.empty() || place.Path.empty()) continue;
+        struct stat info {};
+        item.NewDirectory = ::lstat((base + "/" + place.Path).c_str(), &info) != 0 && errno == ENOENT;
+    }
 }
 
 }  // namespace pkunzip

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/pkunzip/zip_plan.h"
+#include "companions/pkunzip/zip_archive.h"
 
 namespace pkunzip {
 
@@ -15,5 +15,9 @@ namespace pkunzip {
 // threads work out the places.
 bool MayGoInAnyOrder(std::vector<ZipItem>& items, bool junkDirectories, const std::string& targetDir,
                      unsigned threads);
+
+// For entries taken one after another: marks the directory entries whose
+// directories are missing from the target now, before any is made.
+void NoteNewDirectories(std::vector<ZipItem>& items, bool junkDirectories, const std::string& targetDir);
 
 }  // namespace pkunzip

@@ -45,7 +45,7 @@ EntryFacts FactsOf(archive* reader, archive_entry* entry, const char* name) {
     return facts;
 }
 
-// Entry by entry in the order libarchive reads them, for every kind of archive.
+// Entry by entry in the order libarchive reads them, for tar and 7z.
 void ExtractInTurn(const Options& opts, const std::string& archivePath, const std::string& targetDir,
                    const NameSelection& selection, Report& report) {
     std::string error;
@@ -84,9 +84,13 @@ void ExtractInTurn(const Options& opts, const std::string& archivePath, const st
 
 void ExtractArchive(const Options& opts, const std::string& archivePath, const std::string& targetDir,
                     Report& report) {
+    ZipOpening zip = OpenZip(archivePath);
+    if (zip.IsZip) {
+        if (!zip.Archive) return report.Failure(archivePath, zip.Error);
+        return ExtractZip(opts, archivePath, targetDir, zip.Archive.get(), report);
+    }
     NameSelection selection;
     if (!PickEntries(opts, archivePath, selection, report)) return;
-    if (ExtractZipInParallel(opts, archivePath, targetDir, selection, report)) return;
     ExtractInTurn(opts, archivePath, targetDir, selection, report);
 }
 

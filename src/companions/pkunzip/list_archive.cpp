@@ -12,7 +12,7 @@
 #include "companions/pkunzip/listing_table.h"
 #include "companions/pkunzip/name_selection.h"
 #include "companions/shared/printable.h"
-#include "companions/pkunzip/zip_directory.h"
+#include "companions/pkunzip/zip_archive.h"
 
 namespace pkunzip {
 
@@ -24,16 +24,16 @@ struct Listing {
     std::optional<std::uint64_t> WholeSize;
 };
 
-std::vector<ListedEntry> FromZipDirectory(const std::vector<ZipDirectoryEntry>& directory) {
+std::vector<ListedEntry> FromZip(const std::vector<ZipItem>& items) {
     std::vector<ListedEntry> entries;
-    for (const ZipDirectoryEntry& zip : directory) {
+    for (const ZipItem& zip : items) {
         ListedEntry listed;
-        listed.Name = zip.Name;
+        listed.Name = zip.Facts.Name;
         listed.Length = zip.Length;
         listed.Compressed = zip.Compressed;
         listed.Method = ZipMethodName(zip.Method);
         listed.Crc = zip.Crc;
-        listed.Modified = zip.Modified;
+        listed.Modified = zip.Facts.Modified;
         entries.push_back(listed);
     }
     return entries;
@@ -71,7 +71,7 @@ ListedEntry FromHeader(archive* reader, archive_entry* entry) {
     return listed;
 }
 
-// Through libarchive, for every format that is no zip with a sound directory.
+// Through libarchive, for tar and 7z.
 bool ReadHeaders(const std::string& path, Listing& listing, Report& report) {
     std::string error;
     Reader reader = OpenArchive(path, error);
@@ -115,8 +115,12 @@ void PrintTable(const Listing& listing, const NameSelection& selection) {
 
 void ListArchive(const Options& opts, const std::string& archivePath, Report& report) {
     Listing listing;
-    if (auto directory = ReadZipDirectory(archivePath)) {
-        listing.Entries = FromZipDirectory(directory->Entries);
+    ZipOpening zip = OpenZip(archivePath);
+    if (zip.IsZip) {
+        if (!zip.Archive) return report.Failure(archivePath, zip.Error);
+        std::optional<std::vector<ZipItem>> items = ReadZipItems(zip.Archive.get(), archivePath, report);
+        if (!items) return;
+        listing.Entries = FromZip(*items);
     } else if (!ReadHeaders(archivePath, listing, report)) {
         return;
     }

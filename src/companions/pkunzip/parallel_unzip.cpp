@@ -19,7 +19,7 @@
 #include "companions/shared/printable.h"
 #include "companions/pkunzip/target_directory.h"
 #include "companions/pkunzip/zip_placer.h"
-#include "companions/pkunzip/zip_plan.h"
+#include "companions/pkunzip/picked_entries.h"
 
 namespace pkunzip {
 
@@ -33,6 +33,8 @@ constexpr unsigned MostThreads = 8;
 constexpr std::size_t Batch = 32;
 // Fewer files than this for each thread are not worth starting it.
 constexpr std::size_t FilesPerThread = 32;
+// A link's target is a path, never longer.
+constexpr std::uint64_t LinkLimit = 4096;
 
 unsigned UsableProcessors() {
     cpu_set_t set;
@@ -108,9 +110,15 @@ private:
 };
 
 void ParallelRun::Extract(std::size_t index, ReplacePolicy& policy, Report& report, ZipPlacer& placer) {
-    placer.Take(items_[index]);
-    EntryExtractor extractor(opts_, policy, report, placer);
-    bool done = extractor.Extract(items_[index].Facts);
+    const ZipItem& item = items_[index];
+    bool done = true;
+    if (!item.Problem.empty()) {
+        report.Failure(item.Facts.Name, item.Problem);
+    } else {
+        placer.Take(item);
+        EntryExtractor extractor(opts_, policy, report, placer);
+        done = extractor.Extract(item.Facts);
+    }
     turns_[index].State.store(done ? Done : AskFirst, std::memory_order_release);
     turns_[index].State.notify_one();
 }
@@ -162,7 +170,7 @@ void ParallelRun::Finish(const std::vector<const ZipPlacer*>& placers) {
     std::vector<DirectoryFinish> finishes;
     for (const ZipPlacer* placer : placers)
         finishes.insert(finishes.end(), placer->Finishes().begin(), placer->Finishes().end());
-    std::sort(finishes.begin(), finishes.end(),
+    std::stable_sort(finishes.begin(), finishes.end(),
               [](const DirectoryFinish& a, const DirectoryFinish& b) { return a.Path > b.Path; });
     DirectoryHandles handles(target_.Root, 0);
     for (const DirectoryFinish& finish : finishes) {
@@ -195,36 +203,63 @@ void ParallelRun::Run(unsigned threads) {
     Finish(all);
 }
 
-unsigned ThreadsFor(const ZipDirectory& directory) {
-    std::size_t files = std::count_if(directory.Entries.begin(), directory.Entries.end(),
-                                      [](const ZipDirectoryEntry& entry) { return !entry.IsDirectory; });
+unsigned ThreadsFor(const std::vector<ZipItem>& items) {
+    std::size_t files = std::count_if(items.begin(), items.end(), [](const ZipItem& item) { return !IsDirectory(item); });
     std::size_t worth = std::max<std::size_t>(1, files / FilesPerThread);
     return static_cast<unsigned>(std::min<std::size_t>({UsableProcessors(), MostThreads, worth}));
 }
 
+// A link's target is its data.
+void ReadLinkTargets(std::vector<ZipItem>& items, ZipEntryData& data) {
+    for (ZipItem& item : items) {
+        if (item.Facts.Type != EntryFacts::Kind::SymbolicLink || !item.Problem.empty()) continue;
+        if (item.Length > LinkLimit) {
+            item.Problem = "refused, a link of more than " + std::to_string(LinkLimit) + " bytes";
+            continue;
+        }
+        std::string target;
+        item.Problem = data.Read(item, [&target](std::string_view block) {
+            target += block;
+            return std::string();
+        });
+        item.Facts.Link = target;
+    }
+}
+
+// The picked entries, in the archive's order.
+std::vector<ZipItem> Picked(std::vector<ZipItem>& items, const NameSelection& selection) {
+    std::vector<ZipItem> picked;
+    for (ZipItem& item : items)
+        if (selection.Picks(item.Facts.Name)) picked.push_back(std::move(item));
+    return picked;
+}
+
 }  // namespace
 
-bool ExtractZipInParallel(const Options& opts, const std::string& archivePath, const std::string& targetDir,
-                          const NameSelection& selection, Report& report) {
-    std::optional<ZipDirectory> directory = ReadZipDirectory(archivePath);
-    if (!directory) return false;
-    Descriptor archive(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (archive.Fd() < 0) return false;
-    unsigned threads = ThreadsFor(*directory);
-    std::optional<std::vector<ZipItem>> items = PlanZip(archive.Fd(), *directory, selection, threads);
-    if (!items || !MayGoInAnyOrder(*items, opts.JunkDirectories, targetDir, threads)) return false;
-    if (!EnterTarget(targetDir, report)) return true;
+void ExtractZip(const Options& opts, const std::string& archivePath, const std::string& targetDir, zip_t* archive,
+                Report& report) {
+    std::optional<std::vector<ZipItem>> all = ReadZipItems(archive, archivePath, report);
+    if (!all) return;
+    NameSelection selection;
+    PickEntries(opts, NamesOf(*all), selection, report);
+    std::vector<ZipItem> items = Picked(*all, selection);
+    ArchiveLock lock;
+    ZipEntryData links(archive, lock);
+    ReadLinkTargets(items, links);
+    unsigned threads = ThreadsFor(items);
+    if (!MayGoInAnyOrder(items, opts.JunkDirectories, targetDir, threads)) {
+        threads = 1;
+        for (ZipItem& item : items) item.FreshPlace = false;
+        NoteNewDirectories(items, opts.JunkDirectories, targetDir);
+    }
+    if (!EnterTarget(targetDir, report)) return;
     std::fputs(("Archive:  " + Printable(archivePath) + "\n").c_str(), stdout);
     Descriptor root(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.Fd() < 0) {
-        report.Failure(".", std::strerror(errno));
-        return true;
-    }
+    if (root.Fd() < 0) return report.Failure(".", std::strerror(errno));
     UmaskCleared umask;
-    ZipTarget target{root.Fd(), archive.Fd(), umask.Kept()};
-    ParallelRun run(opts, *items, target, report);
+    ZipTarget target{root.Fd(), archive, &lock, umask.Kept()};
+    ParallelRun run(opts, items, target, report);
     run.Run(threads);
-    return true;
 }
 
 }  // namespace pkunzip

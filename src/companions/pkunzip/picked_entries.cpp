@@ -1,23 +1,24 @@
 #include "companions/pkunzip/picked_entries.h"
 
-#include <vector>
-
 #include "companions/pkunzip/archive_reader.h"
-#include "companions/pkunzip/zip_directory.h"
 
 namespace pkunzip {
+
+void PickEntries(const Options& opts, const std::vector<std::string>& entryNames, NameSelection& selection,
+                 Report& report) {
+    if (opts.Names.empty()) return;
+    selection = NameSelection(opts.Names, entryNames);
+    for (const std::string& name : selection.Unmatched()) report.Failure(name, "not in the archive");
+}
 
 bool PickEntries(const Options& opts, const std::string& archivePath, NameSelection& selection, Report& report) {
     if (opts.Names.empty()) return true;
     std::vector<std::string> names;
-    if (auto directory = ReadZipDirectory(archivePath)) {
-        for (const ZipDirectoryEntry& entry : directory->Entries) names.push_back(entry.Name);
-    } else if (std::string error; !ReadEntryNames(archivePath, names, error)) {
+    if (std::string error; !ReadEntryNames(archivePath, names, error)) {
         report.Failure(archivePath, error);
         return false;
     }
-    selection = NameSelection(opts.Names, names);
-    for (const std::string& name : selection.Unmatched()) report.Failure(name, "not in the archive");
+    PickEntries(opts, names, selection, report);
     return true;
 }
 

@@ -1,17 +1,17 @@
 #include "companions/pkunzip/zip_entry_data.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace pkunzip {
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
-constexpr char Truncated[] = "Truncated ZIP file data";
+
+std::string WrongSize(std::uint64_t recorded) {
+    return "ZIP uncompressed data is wrong size (" + std::to_string(recorded) + " bytes expected)";
+}
 
 std::string BadCrc(std::uint32_t found, std::uint32_t recorded) {
     char text[64];
@@ -19,21 +19,6 @@ std::string BadCrc(std::uint32_t found, std::uint32_t recorded) {
                   static_cast<unsigned long>(recorded));
     return text;
 }
-
-std::string WrongSize(std::uint64_t found, std::uint64_t recorded) {
-    char text[96];
-    std::snprintf(text, sizeof text, "ZIP uncompressed data is wrong size (read %llu, expected %llu)",
-                  static_cast<unsigned long long>(found), static_cast<unsigned long long>(recorded));
-    return text;
-}
-
-
-std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
-    return static_cast<std::uint32_t>(
-        crc32_z(crc, reinterpret_cast<const Bytef*>(block.data()), block.size()));
-}
-
-}  // namespace
 
 std::string InflateFailure(int status) {
     switch (status) {
@@ -44,7 +29,47 @@ std::string InflateFailure(int status) {
     }
 }
 
-ZipEntryData::ZipEntryData(int archiveFd) : fd_(archiveFd), in_(BlockSize), out_(BlockSize) {
+const char* MethodWord(std::uint16_t method) {
+    switch (method) {
+    case 1: return "shrinking";
+    case 6: return "implosion";
+    case 9: return "deflation-64-bit";
+    case 12: return "bzip2";
+    case 14: return "lzma";
+    case 93: return "zstd";
+    case 95: return "xz";
+    case 98: return "ppmd";
+    default: return method >= 2 && method <= 5 ? "reduction" : "unknown";
+    }
+}
+
+// libzip's failures in the words the other readers use.
+std::string Worded(zip_error_t* error, const ZipItem& item) {
+    int system = zip_error_code_system(error);
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_CRC: return "ZIP bad CRC: the data does not match its check sum";
+    case ZIP_ER_COMPNOTSUPP:
+        return "Unsupported ZIP compression method (" + std::to_string(item.Method) + ": " + MethodWord(item.Method) + ")";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return "ZIP decompression failed: the compressed data is damaged";
+    case ZIP_ER_EOF: return "ZIP data ends too soon: the archive was cut short or is damaged";
+    case ZIP_ER_INCONS: return "ZIP entry does not agree with its headers: the archive is damaged";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD: return "encrypted: not supported";
+    case ZIP_ER_MEMORY: return "out of memory";
+    case ZIP_ER_READ: return std::string("Read error: ") + std::strerror(system);
+    default: return std::string("ZIP ") + zip_error_strerror(error);
+    }
+}
+
+std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
+    return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(block.data()), block.size()));
+}
+
+}  // namespace
+
+ZipEntryData::ZipEntryData(zip_t* archive, ArchiveLock& lock)
+    : archive_(archive), lock_(lock), in_(BlockSize), out_(BlockSize) {
     inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
 }
 
@@ -52,48 +77,73 @@ ZipEntryData::~ZipEntryData() {
     if (inflating_) inflateEnd(&stream_);
 }
 
+// The first piece is read as the entry is opened, and the entry is closed
+// with its last piece, under one hold of the lock: most entries take one.
+std::int64_t ZipEntryData::Piece(const ZipItem& item, std::string& error) {
+    std::lock_guard hold(lock_);
+    if (file_ == nullptr) {
+        if (opened_) return 0;
+        opened_ = true;
+        file_ = zip_fopen_index(archive_, item.Index, raw_ ? ZIP_FL_COMPRESSED : 0);
+        if (file_ == nullptr) {
+            error = Worded(zip_get_error(archive_), item);
+            return -1;
+        }
+    }
+    zip_int64_t got = zip_fread(file_, in_.data(), in_.size());
+    if (got < 0) error = Worded(zip_file_get_error(file_), item);
+    if (got < static_cast<zip_int64_t>(in_.size())) Close();
+    return got;
+}
+
+void ZipEntryData::Close() {
+    if (file_ != nullptr) zip_fclose(file_);
+    file_ = nullptr;
+}
+
 std::string ZipEntryData::Read(const ZipItem& item, const Sink& sink) {
-    std::uint32_t crc = 0;
-    std::string error = item.Method == 0 ? Stored(item, sink, crc) : Inflated(item, sink, crc);
-    if (error.empty() && crc != item.Crc) error = BadCrc(crc, item.Crc);
+    bool deflated = item.Method == ZIP_CM_DEFLATE;
+    raw_ = deflated || item.Method == ZIP_CM_STORE;
+    opened_ = false;
+    std::string error = deflated ? Inflated(item, sink) : Copied(item, sink, raw_);
+    std::lock_guard hold(lock_);
+    Close();
     return error;
 }
 
-bool ZipEntryData::ReadPiece(const ZipItem& item, std::uint64_t done, std::size_t& got) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, item.Compressed - done));
+// Stored data, checked here; or what libzip inflated and checked itself.
+std::string ZipEntryData::Copied(const ZipItem& item, const Sink& sink, bool check) {
+    std::uint32_t crc = 0;
+    std::uint64_t made = 0;
     for (;;) {
-        ssize_t read = ::pread(fd_, in_.data(), want, static_cast<off_t>(item.DataOffset + done));
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) return false;
-        got = static_cast<std::size_t>(read);
-        return true;
+        std::string error;
+        std::int64_t got = Piece(item, error);
+        if (got < 0) return error;
+        if (got == 0) break;
+        std::string_view block(in_.data(), static_cast<std::size_t>(got));
+        made += block.size();
+        // A bomb says little and makes much; nothing past its word is taken.
+        if (made > item.Length) return WrongSize(item.Length);
+        if (check) crc = Crc(crc, block);
+        if (std::string failed = sink(block); !failed.empty()) return failed;
     }
+    if (made != item.Length) return WrongSize(item.Length);
+    return check && crc != item.Crc ? BadCrc(crc, item.Crc) : "";
 }
 
-std::string ZipEntryData::Stored(const ZipItem& item, const Sink& sink, std::uint32_t& crc) {
-    for (std::uint64_t done = 0; done < item.Compressed;) {
-        std::size_t got = 0;
-        if (!ReadPiece(item, done, got)) return Truncated;
-        std::string_view block(in_.data(), got);
-        crc = Crc(crc, block);
-        if (std::string error = sink(block); !error.empty()) return error;
-        done += got;
-    }
-    return "";
-}
-
-std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink, std::uint32_t& crc) {
+std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink) {
     if (!inflating_ || inflateReset(&stream_) != Z_OK) return InflateFailure(Z_MEM_ERROR);
     stream_.avail_in = 0;
-    std::uint64_t done = 0;
+    std::uint32_t crc = 0;
     std::uint64_t made = 0;
     for (int status = Z_OK; status != Z_STREAM_END;) {
         if (stream_.avail_in == 0) {
-            std::size_t got = 0;
-            if (done == item.Compressed || !ReadPiece(item, done, got)) return Truncated;
+            std::string error;
+            std::int64_t got = Piece(item, error);
+            if (got < 0) return error;
+            if (got == 0) return "ZIP data ends too soon: the archive was cut short or is damaged";
             stream_.next_in = reinterpret_cast<Bytef*>(in_.data());
             stream_.avail_in = static_cast<uInt>(got);
-            done += got;
         }
         stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
         stream_.avail_out = static_cast<uInt>(out_.size());
@@ -101,11 +151,12 @@ std::string ZipEntryData::Inflated(const ZipItem& item, const Sink& sink, std::u
         if (status != Z_OK && status != Z_STREAM_END) return InflateFailure(status);
         std::string_view block(out_.data(), out_.size() - stream_.avail_out);
         made += block.size();
-        if (made > item.Length) return WrongSize(made, item.Length);
+        if (made > item.Length) return WrongSize(item.Length);
         crc = Crc(crc, block);
         if (std::string error = sink(block); !error.empty()) return error;
     }
-    return made == item.Length ? "" : WrongSize(made, item.Length);
+    if (made != item.Length) return WrongSize(item.Length);
+    return crc != item.Crc ? BadCrc(crc, item.Crc) : "";
 }
 
 }  // namespace pkunzip

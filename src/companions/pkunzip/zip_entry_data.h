@@ -1,26 +1,29 @@
 #pragma once
+#include <zip.h>
 #include <zlib.h>
 
 #include <functional>
+#include <mutex>
+
+#include "companions/pkunzip/archive_lock.h"
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "companions/pkunzip/zip_plan.h"
+#include "companions/pkunzip/zip_archive.h"
 
 namespace pkunzip {
 
-// What a zlib status of inflating says went wrong, in libarchive's words
-// where they say enough.
-std::string InflateFailure(int status);
-
-// Reads entries' data straight from an open zip archive, inflating what is
-// deflated, and checks its length and CRC as libarchive does, in its words.
-// One for each thread.
+// Reads entries' data through libzip, which finds it from the central
+// directory and the local header. Threads share one handle under `lock`
+// and take the stored bytes through it, which is quick; each inflates and
+// checks its own with an inflater of its own, so that they work side by
+// side. Methods other than deflate libzip inflates itself, under the lock.
+// An entry that makes more than its stated length is stopped there.
 class ZipEntryData {
 public:
-    explicit ZipEntryData(int archiveFd);
-    ~ZipEntryData();
+    ZipEntryData(zip_t* archive, ArchiveLock& lock);
+    ~ZipEntryData();  // with no entry open
     ZipEntryData(const ZipEntryData&) = delete;
     ZipEntryData& operator=(const ZipEntryData&) = delete;
 
@@ -30,12 +33,18 @@ public:
     std::string Read(const ZipItem& item, const Sink& sink);
 
 private:
-    std::string Stored(const ZipItem& item, const Sink& sink, std::uint32_t& crc);
-    std::string Inflated(const ZipItem& item, const Sink& sink, std::uint32_t& crc);
-    // The next piece of the stored bytes into `in_`; false at the end of the file.
-    bool ReadPiece(const ZipItem& item, std::uint64_t done, std::size_t& got);
+    std::string Copied(const ZipItem& item, const Sink& sink, bool check);
+    std::string Inflated(const ZipItem& item, const Sink& sink);
+    // The next piece into `in_`: its length, 0 at the end, -1 with `error` set.
+    std::int64_t Piece(const ZipItem& item, std::string& error);
+    // With the lock held.
+    void Close();
 
-    int fd_;
+    zip_t* archive_;
+    ArchiveLock& lock_;
+    zip_file_t* file_ = nullptr;  // the entry being read
+    bool opened_ = false;
+    bool raw_ = false;  // its stored bytes, which are read here
     z_stream stream_{};
     bool inflating_ = false;
     std::vector<char> in_;

@@ -33,7 +33,7 @@ std::string WriteAll(int fd, std::string_view block) {
 
 ZipPlacer::ZipPlacer(const ZipTarget& target, PendingFiles& pending)
     : target_(target), pending_(pending), slot_(pending.NewWriter()),
-      handles_(target.Root, 0777 & ~target.Umask), data_(target.Archive),
+      handles_(target.Root, 0777 & ~target.Umask), data_(target.Archive, *target.Lock),
       random_(std::random_device{}()) {}
 
 int ZipPlacer::Parent(const std::string& path, std::string& leaf, bool make) {
@@ -42,13 +42,15 @@ int ZipPlacer::Parent(const std::string& path, std::string& leaf, bool make) {
     return handles_.Open(slash == std::string::npos ? "" : path.substr(0, slash), make);
 }
 
+// The central directory keeps no time of last access; the entry's last
+// change stands for it.
 void ZipPlacer::Stamp(struct timespec times[2]) const {
-    times[0] = {item_->Accessed, 0};
     times[1] = {item_->Facts.Modified.value_or(0), 0};
+    times[0] = times[1];
 }
 
 std::optional<struct stat> ZipPlacer::Existing(const std::string& path) {
-    if (item_->FreshPlace && path == item_->Place) return std::nullopt;
+    if (item_->FreshPlace && path == item_->Place && !placed_.contains(path)) return std::nullopt;
     std::string leaf;
     int dir = Parent(path, leaf, false);
     struct stat info {};
@@ -76,7 +78,8 @@ std::string ZipPlacer::MakeDirectory(const std::string& path) {
     if (!made && (errno != EEXIST || ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
                   !S_ISDIR(info.st_mode)))
         return std::strerror(errno);
-    if (made || item_->FreshPlace) {
+    placed_.insert(path);
+    if (made || item_->NewDirectory) {
         DirectoryFinish finish{path, mode, true, {}};
         Stamp(finish.Times);
         finishes_.push_back(finish);
@@ -89,6 +92,7 @@ std::string ZipPlacer::MakeSymbolicLink(const std::string& path, const std::stri
     int dir = Parent(path, leaf, true);
     if (dir < 0) return WayError(errno);
     if (::symlinkat(target.c_str(), dir, leaf.c_str()) != 0) return std::strerror(errno);
+    placed_.insert(path);
     struct timespec times[2];
     Stamp(times);
     ::utimensat(dir, leaf.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -145,6 +149,7 @@ std::string ZipPlacer::WriteFile(const std::string& path) {
     if (::close(fd) != 0 && error.empty()) error = std::string("Write failed: ") + std::strerror(errno);
     if (error.empty() && ::renameat(dir, temporary.c_str(), dir, leaf.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) ::unlinkat(dir, temporary.c_str(), 0);
+    else placed_.insert(path);
     pending_.End(slot_);
     return error;
 }

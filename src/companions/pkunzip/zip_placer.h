@@ -1,15 +1,17 @@
 #pragma once
 #include <sys/types.h>
 
+#include <mutex>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "companions/pkunzip/directory_handles.h"
 #include "companions/pkunzip/pending_file.h"
 #include "companions/pkunzip/placer.h"
 #include "companions/pkunzip/zip_entry_data.h"
-#include "companions/pkunzip/zip_plan.h"
+#include "companions/pkunzip/zip_archive.h"
 
 namespace pkunzip {
 
@@ -17,8 +19,9 @@ namespace pkunzip {
 // process's umask is 0 meanwhile: modes are set as libarchive sets them,
 // from the user's umask kept here.
 struct ZipTarget {
-    int Root = -1;     // the target directory, open
-    int Archive = -1;  // the archive, open
+    int Root = -1;  // the target directory, open
+    zip_t* Archive = nullptr;
+    ArchiveLock* Lock = nullptr;  // held while the archive is read
     mode_t Umask = 022;
 };
 
@@ -31,8 +34,7 @@ public:
     void Take(const ZipItem& item) { item_ = &item; }
 
     std::optional<struct stat> Existing(const std::string& path) override;
-    // Never: the entries unpacked here take places apart (MayGoInAnyOrder).
-    bool PlacedHere(const std::string&) const override { return false; }
+    bool PlacedHere(const std::string& path) const override { return placed_.contains(path); }
     std::string Remove(const std::string& path) override;
     std::string MakeDirectory(const std::string& path) override;
     std::string MakeSymbolicLink(const std::string& path, const std::string& target) override;
@@ -54,6 +56,7 @@ private:
     int slot_;
     const ZipItem* item_ = nullptr;
     std::vector<DirectoryFinish> finishes_;
+    std::unordered_set<std::string> placed_;  // where entries went
     DirectoryHandles handles_;
     ZipEntryData data_;
     std::mt19937 random_;

@@ -88,7 +88,7 @@ ProgramOptions Options(const RunOptions& options) {
 
 RunResult Result(const ProgramResult& run) {
     if (run.TimedOut) ADD_FAILURE() << "the program wrote nothing for a minute";
-    return {run.Status, run.Out, run.Err};
+    return {run.Status, run.Out, run.Err, run.PeakKilobytes};
 }
 
 std::vector<std::string> PkunzipCommand(const std::vector<std::string>& args) {

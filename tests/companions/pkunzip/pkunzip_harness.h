@@ -38,6 +38,7 @@ struct RunResult {
     int Status = -1;  // the exit status, or 128 + the signal that ended it
     std::string Out;
     std::string Err;
+    long PeakKilobytes = 0;  // the most memory it held at once
 };
 
 struct RunOptions {

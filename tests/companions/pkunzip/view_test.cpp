@@ -81,6 +81,42 @@ TEST(PkunzipView, ZipRowsAgreeWithInfoZip) {
     }
 }
 
+// Zip64 end records whose classic fields still hold the counts, and a count
+// of 65,535 that is no mark of a Zip64 record.
+TEST(PkunzipView, Zip64AndFullCountsAreReadAsUnzipReadsThem) {
+    struct Case {
+        std::string Name, Make;  // makes a.zip
+        std::string Entry;       // one entry to compare with unzip
+        std::size_t Entries;
+    };
+    const Case cases[] = {
+        {"zip from a pipe", "seq 1 2000 | zip -q a.zip -", "-", 1},
+        {"65,535 entries",
+         "python3 -c 'import zipfile\nwith zipfile.ZipFile(\"a.zip\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+         "    for i in range(65535): z.writestr(\"f%05d\" % i, \"entry %d\\n\" % i * 3)'",
+         "f65534", 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        Shell(dir.Root(), c.Make);
+        RunResult ours = Pkunzip({"-v", "a.zip"}, In(dir.Root()));
+        RunResult theirs = RunProgram({"/usr/bin/unzip", "-v", "a.zip"}, In(dir.Root()));
+        ASSERT_EQ(ours.Status, 0) << ours.Err;
+        std::map<std::string, Row> mine = RowsByName(ours.Out);
+        std::map<std::string, Row> reference = RowsByName(theirs.Out);
+        EXPECT_EQ(mine.size(), c.Entries);
+        ASSERT_TRUE(mine.contains(c.Entry) && reference.contains(c.Entry)) << ours.Out.substr(0, 1000);
+        const Row& row = mine.at(c.Entry);
+        EXPECT_EQ(row.Method, "Defl");
+        EXPECT_EQ(row.Length, reference.at(c.Entry).Length);
+        EXPECT_EQ(row.Size, reference.at(c.Entry).Size);
+        EXPECT_EQ(row.Crc, reference.at(c.Entry).Crc);
+        EXPECT_NE(Lines(ours.Out).back().find(" " + std::to_string(c.Entries) + " file"), std::string::npos)
+            << Lines(ours.Out).back();
+    }
+}
+
 TEST(PkunzipView, TheTableFitsEightyColumnsWithTotals) {
     TempDir dir;
     MakeTree(dir);
