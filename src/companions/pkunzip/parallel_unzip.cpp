@@ -1,7 +1,6 @@
 #include "companions/pkunzip/parallel_unzip.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,8 @@
 #include "companions/pkunzip/target_directory.h"
 #include "companions/pkunzip/zip_placer.h"
 #include "companions/pkunzip/picked_entries.h"
+#include "platform/file_descriptor.h"
+#include "platform/processors.h"
 
 namespace pkunzip {
 
@@ -35,27 +36,6 @@ constexpr std::size_t Batch = 32;
 constexpr std::size_t FilesPerThread = 32;
 // A link's target is a path, never longer.
 constexpr std::uint64_t LinkLimit = 4096;
-
-unsigned UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The process's umask is 0 while this lives; the user's is kept.
 class UmaskCleared {
@@ -206,7 +186,7 @@ void ParallelRun::Run(unsigned threads) {
 unsigned ThreadsFor(const std::vector<ZipItem>& items) {
     std::size_t files = std::count_if(items.begin(), items.end(), [](const ZipItem& item) { return !IsDirectory(item); });
     std::size_t worth = std::max<std::size_t>(1, files / FilesPerThread);
-    return static_cast<unsigned>(std::min<std::size_t>({UsableProcessors(), MostThreads, worth}));
+    return static_cast<unsigned>(std::min<std::size_t>({::UsableProcessors(), MostThreads, worth}));
 }
 
 // A link's target is its data.
@@ -254,10 +234,11 @@ void ExtractZip(const Options& opts, const std::string& archivePath, const std::
     }
     if (!EnterTarget(targetDir, report)) return;
     std::fputs(("Archive:  " + Printable(archivePath) + "\n").c_str(), stdout);
-    Descriptor root(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.Fd() < 0) return report.Failure(".", std::strerror(errno));
+    Descriptor root;
+    root.Take(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.Get() < 0) return report.Failure(".", std::strerror(errno));
     UmaskCleared umask;
-    ZipTarget target{root.Fd(), archive, &lock, umask.Kept()};
+    ZipTarget target{root.Get(), archive, &lock, umask.Kept()};
     ParallelRun run(opts, items, target, report);
     run.Run(threads);
 }

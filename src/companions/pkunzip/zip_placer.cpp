@@ -1,4 +1,5 @@
 #include "companions/pkunzip/zip_placer.h"
+#include "platform/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,14 +20,9 @@ std::string WayError(int error) {
     return std::strerror(error);
 }
 
-std::string WriteAll(int fd, std::string_view block) {
-    while (!block.empty()) {
-        ssize_t written = ::write(fd, block.data(), block.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return std::string("Write failed: ") + std::strerror(written < 0 ? errno : ENOSPC);
-        block.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return "";
+std::string WriteBlock(int fd, std::string_view block) {
+    int error = WriteAll(fd, block);
+    return error == 0 ? "" : std::string("Write failed: ") + std::strerror(error);
 }
 
 }  // namespace
@@ -142,7 +138,7 @@ std::string ZipPlacer::WriteFile(const std::string& path) {
         pending_.End(slot_);
         return error;
     }
-    std::string error = data_.Read(*item_, [fd](std::string_view block) { return WriteAll(fd, block); });
+    std::string error = data_.Read(*item_, [fd](std::string_view block) { return WriteBlock(fd, block); });
     struct timespec times[2];
     Stamp(times);
     if (error.empty() && ::futimens(fd, times) != 0) error = std::string("Can't restore time: ") + std::strerror(errno);
