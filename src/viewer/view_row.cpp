@@ -34,8 +34,7 @@ std::size_t RowFill::Feed(std::string_view bytes) {
         if (passing_) return i + PassOver(bytes.substr(i));
         auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
-            if (!TakeAscii(byte)) continue;
-            ++i;
+            if (TakeAscii(byte)) ++i;
             continue;
         }
         std::string_view rest = bytes.substr(i);
