@@ -60,9 +60,14 @@ void Screen::Put(int row, int column, std::string_view cp437Text, std::uint8_t a
 
 void Screen::PutText(int row, int column, std::string_view hostText, std::uint8_t attr) {
     if (!Inside(row, column)) return;
+    PutGlyphs(row, column, Shown::Glyphs(hostText), attr);
+}
+
+void Screen::PutGlyphs(int row, int column, const std::vector<Shown::Glyph>& glyphs, std::uint8_t attr) {
+    if (!Inside(row, column)) return;
     std::size_t rowStart = static_cast<std::size_t>(row - 1) * columns_;
     int at = column;
-    for (const Shown::Glyph& glyph : Shown::Glyphs(hostText)) {
+    for (const Shown::Glyph& glyph : glyphs) {
         if (at > columns_) break;
         if (at + glyph.Width - 1 > columns_) {
             SetCell(rowStart + (at - 1), Cell(' ', attr));

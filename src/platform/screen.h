@@ -46,6 +46,8 @@ public:
     // Writes host text (names, paths) as the characters it holds, cut at the
     // row's end; a double-width character that does not fit leaves a blank.
     void PutText(int row, int column, std::string_view hostText, std::uint8_t attr);
+    // Writes characters already decoded, cut at the row's end as PutText cuts.
+    void PutGlyphs(int row, int column, const std::vector<Shown::Glyph>& glyphs, std::uint8_t attr);
     void Fill(int top, int left, int bottom, int right, std::uint8_t ch, std::uint8_t attr);
     Cell At(int row, int column) const;
     // The characters of one row as code page 437 bytes; '?' for one the page

@@ -9,7 +9,7 @@ struct ViewState {
     int LeftColumn = 1;
     int BottomRow = 24;
     int RightColumn = 80;
-    // Characters skipped at the start of every line (horizontal scrolling).
+    // Columns scrolled off the left of every line (horizontal scrolling).
     int HorizontalOffset = 0;
     // File offset of the first byte of the line at the top of the window.
     std::int64_t TopOffset = 0;

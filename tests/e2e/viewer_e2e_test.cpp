@@ -64,6 +64,22 @@ TEST_F(ViewerInTmux, NamedFileIsPagedSearchedAndLeft) {
     EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 
+// UTF-8 text shows as its characters on the terminal, other bytes as their
+// code page 437 glyphs; sideways moves go by columns.
+TEST_F(ViewerInTmux, UnicodeTextShowsAsWrittenAndScrollsByColumns) {
+    c.Write("utf8.txt", "\xEF\xBB\xBFПривет, мир!\n日本語\tend\ncaf\xE9 \xB0\xB1\xB2\n");
+    Start({"utf8.txt"});
+    ASSERT_TRUE(tmux->WaitFor(Commands)) << tmux->Text();
+    EXPECT_EQ(Line(1), "Привет, мир!");
+    EXPECT_EQ(Line(2), "日本語  end");
+    EXPECT_EQ(Line(3), "cafΘ ░▒▓");
+    ASSERT_TRUE(tmux->SendKeys({"Right", "Right", "Right"}));
+    EXPECT_TRUE(TopLineIs("вет, мир!")) << tmux->Text();
+    EXPECT_EQ(Line(2), " 語  end");
+    ASSERT_TRUE(tmux->SendKey("Escape"));
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
 TEST_F(ViewerInTmux, EnterOnTheFileListViewsAndEscReturns) {
     Start({});
     ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();

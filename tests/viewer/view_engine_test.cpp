@@ -128,7 +128,10 @@ TEST_F(EngineTest, RowDrawing) {
     } cases[] = {
         {"carriage return overwrites from the left", "AB\rX\n", 0, "XB"},
         {"CR LF line ends show nothing", "ab\r\ncd\r\n", 0, "ab"},
-        {"tab is its own glyph", "a\tb\n", 0, "a\tb"},
+        {"tabs stop every 8 columns", "a\tb\tc\n", 0, "a       b       c"},
+        {"a tab at a stop moves a whole stop", "12345678\tx\n", 0, "12345678        x"},
+        {"a tab counts its columns under the shift", "\tab\n", 7, " ab"},
+        {"a tab cut by the left edge leaves its blanks", "ab\tc\n", 3, "     c"},
         {"NUL and escape are placed", std::string("a\0\x1b", 3) + "\n", 0, std::string("a\0\x1b", 3)},
         {"skipping counts a carriage return", "ab\rcdef\n", 2, "ef"},
         {"a short line under the shift stays blank", "ab\nxyz\n", 3, ""},

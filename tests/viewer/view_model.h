@@ -98,10 +98,11 @@ private:
         for (int i = 0; i < times; ++i) Up();
     }
 
+    // Bytes only (the random files hold no UTF-8): each byte one column, a
+    // tab to the next multiple of 8, a CR back to the line's first column.
     std::string DrawRow(std::size_t& pos, bool& ended) const {
         std::string row(80, ' ');
-        int skipped = 0;
-        std::size_t column = 0;
+        int column = 0;
         for (;; ++pos) {
             if (pos >= data_.size()) {
                 ended = true;
@@ -109,23 +110,22 @@ private:
             }
             char b = data_[pos];
             if (b == '\n') break;
-            if (skipped < shift_) {
-                ++skipped;
-            } else if (b == '\r') {
+            if (b == '\r') {
                 column = 0;
-                skipped = 0;
-            } else {
-                row[column++] = b;
-                if (column == 80) {
-                    std::size_t lf = data_.find('\n', pos + 1);
-                    if (lf == std::string::npos) {
-                        pos = data_.size();
-                        ended = true;
-                        return row;
-                    }
-                    pos = lf;
-                    break;
+                continue;
+            }
+            int next = b == '\t' ? (column / 8 + 1) * 8 : column + 1;
+            for (; column < next && column - shift_ < 80; ++column)
+                if (column >= shift_) row[static_cast<std::size_t>(column - shift_)] = b == '\t' ? ' ' : b;
+            if (column - shift_ >= 80) {
+                std::size_t lf = data_.find('\n', pos + 1);
+                if (lf == std::string::npos) {
+                    pos = data_.size();
+                    ended = true;
+                    return row;
                 }
+                pos = lf;
+                break;
             }
         }
         ++pos;
