@@ -1,5 +1,4 @@
 #include "companions/pkunzip/zip_placer.h"
-#include "platform/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/write_all.h"
 
 namespace pkunzip {
 
