@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "companions/shared/archive_prefix.h"
+
 namespace pkunzip {
 
 namespace {
@@ -114,6 +116,21 @@ bool Overlapping(const std::vector<ZipItem>& items, std::uint64_t fileSize) {
     return false;
 }
 
+// A program put in front of an archive without its offsets counted anew:
+// read from where the archive believes it starts.
+zip_t* OpenShifted(const std::string& path) {
+    std::optional<ArchivePrefix> prefix = FindArchivePrefix(path);
+    if (!prefix || prefix->Shift == 0) return nullptr;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source =
+        zip_source_file_create(path.c_str(), static_cast<zip_uint64_t>(prefix->Shift), -1, &error);
+    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (archive == nullptr && source != nullptr) zip_source_free(source);
+    zip_error_fini(&error);
+    return archive;
+}
+
 }  // namespace
 
 void ZipFree::operator()(zip_t* archive) const { zip_discard(archive); }
@@ -125,6 +142,7 @@ ZipOpening OpenZip(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return opening;
     int code = ZIP_ER_OK;
     opening.Archive.reset(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    if (!opening.Archive) opening.Archive.reset(OpenShifted(path));
     opening.IsZip = opening.Archive != nullptr || code != ZIP_ER_NOZIP ||
                     BeginsWith(path, std::string_view("PK\3\4", 4)) || BeginsWith(path, std::string_view("PK\5\6", 4));
     if (!opening.Archive) opening.Error = OpenError(code, path);

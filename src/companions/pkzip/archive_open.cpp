@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "companions/pkzip/archive_prefix.h"
+#include "companions/shared/archive_prefix.h"
 #include "companions/pkzip/interrupt.h"
 #include "companions/pkzip/prefix_source.h"
 

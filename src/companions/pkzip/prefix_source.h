@@ -2,7 +2,7 @@
 #include <string>
 #include <zip.h>
 
-#include "companions/pkzip/archive_prefix.h"
+#include "companions/shared/archive_prefix.h"
 
 // The archive file as libzip sees it when a prefix comes before its entries:
 // read past the shift, so stated offsets land where the parts lie; written

@@ -1,4 +1,4 @@
-#include "companions/pkzip/archive_prefix.h"
+#include "companions/shared/archive_prefix.h"
 
 #include <algorithm>
 #include <fcntl.h>
