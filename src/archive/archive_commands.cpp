@@ -22,7 +22,7 @@ std::string ArchiveField(const Trov& app) {
     FILENAME(name, extension, 1);
     if (extension != "ZIP") return {};
     FILENAME(name, extension, 3);
-    return name;
+    return Cp437::ToUtf8(name);
 }
 
 int AskField(Trov& app, std::string_view prompt, std::string& text, int column) {
@@ -55,7 +55,7 @@ std::string NoSlashOptions(const std::string& host) {
 std::optional<std::string> PlaceWord(Trov& app, const std::string& typed) {
     if (typed.empty()) return typed;
     if (auto host = TypedHostPath(app.Io.Files, typed)) return ShellQuoted(NoSlashOptions(*host));
-    ShowStatus(app.Con, "path not found: " + typed);
+    ShowStatusText(app.Con, "path not found: " + typed);
     BriefPause(app.Con);
     return std::nullopt;
 }
@@ -65,7 +65,7 @@ void RunZip(Trov& app, const std::string& options, const std::string& archive) {
     std::string lines = TaggedNameLines(app, left);
     if (!CreateWorkList(app, lines)) return;
     ClearScreen(app.Con);
-    app.Io.Shell.RunShell("PKZIP " + Cp437::ToUtf8(options) + " " + archive + " @" + WorkListName);
+    app.Io.Shell.RunShell("PKZIP " + options + " " + archive + " @" + WorkListName);
     AnyKeyWhenFailed(app.Con, app.Io.Shell.LastStatus());
     DeleteWorkList(app);
     ClearWorkArea(app.Con);
@@ -80,7 +80,7 @@ void ZipTagged(Trov& app) {
     if (AskField(app, "archive: ", archive, ArchiveColumn) == 27) return;
     std::string options;
     int exitKey = AskField(app, "options: ", options, ArchiveColumn);
-    ShowStatus(app.Con, "zipping " + archive + "...");
+    ShowStatusText(app.Con, "zipping " + archive + "...");
     HideCursor(app.Con);
     if (exitKey == 27 || !WorkListFree(app)) return;
     if (std::optional<std::string> word = PlaceWord(app, archive)) RunZip(app, options, *word);

@@ -16,5 +16,5 @@ std::optional<std::string> TypedHostPath(const FileSystem& files, std::string_vi
     if (last == "." || last == "..") return std::nullopt;
     std::optional<std::string> dir = TypedHostPath(files, parent);
     if (!dir) return std::nullopt;
-    return HostPath::Join(*dir, Cp437::ToUtf8(last));
+    return HostPath::Join(*dir, std::string(last));
 }

@@ -29,7 +29,8 @@ std::string AskSetting(Trov& app, std::string_view prompt) {
                      app.Con.NormalColour};
     InputField(app.Con, text, place);
     text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    // The settings are kept, and saved, in code page 437.
+    return Cp437::FromUtf8(text);
 }
 }  // namespace
 

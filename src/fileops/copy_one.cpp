@@ -56,10 +56,10 @@ int CopyData(Trov& app, CopyRun& run, const std::string& targetHost) {
     return DosErrorNumber(error);
 }
 
-// The target as the messages show it, in lower case: a directory chosen in
-// the tree by its own name, which the typed form may lack glyphs for.
+// The target as the messages show it, in lower case: as typed, or a
+// directory chosen in the tree by its own name.
 std::string ShownTarget(const CopyRun& run) {
-    if (run.Chosen.empty()) return Cp437::ToUtf8(Cp437::Lower(run.Target));
+    if (run.Chosen.empty()) return Shown::Safe(Cp437::Lower(run.Target));
     std::string chosen = Shown::Safe(Cp437::Lower(run.Chosen));
     AppendBackslash(chosen);
     return chosen;

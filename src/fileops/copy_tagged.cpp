@@ -34,11 +34,11 @@ std::optional<Target> ChooseTargetInTree(Trov& app) {
     int line = TreeDisplay(app, false);
     if (line <= 0) return std::nullopt;
     std::string chosen = TreeTarget(app, line);
-    return Target{Cp437::FromUtf8(chosen), chosen};
+    return Target{chosen, chosen};
 }
 
 // The offered target left as it was still means the directory chosen last
-// time, whose name the field may not be able to spell.
+// time, by the name it had then.
 bool OfferedUnchanged(const Trov& app, const std::string& answer) {
     std::string offered = app.Copy.LastTarget;
     offered.erase(offered.find_last_not_of(' ') + 1);

@@ -104,7 +104,7 @@ public:
     // makes that drive current; the process follows. A failure changes nothing.
     int ChangeDirectory(std::string_view typed);
 
-    // Resolve for a path the user typed on the screen, in code page 437.
+    // Resolve for a path the user typed on the screen, as UTF-8.
     std::optional<std::string> ResolveTyped(std::string_view typed) const;
     // The host path of a file of the current directory, by its name on disk.
     std::string InCurrentDirectory(std::string_view realName) const;

@@ -69,7 +69,7 @@ std::optional<std::string> FileSystem::Resolve(std::string_view typed) const {
 }
 
 std::optional<std::string> FileSystem::ResolveTyped(std::string_view typed) const {
-    return Resolve(Cp437::ToUtf8(typed));
+    return Resolve(typed);
 }
 
 std::string FileSystem::InCurrentDirectory(std::string_view realName) const {

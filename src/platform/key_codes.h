@@ -1,7 +1,9 @@
 #pragma once
 
 // Keys arrive as PC codes: the character code of an ordinary key (1 to 255, code
-// page 437), or minus the PC scan code of an extended key. 0 means no key.
+// page 437), or minus the PC scan code of an extended key. 0 means no key. A
+// printable character code page 437 lacks arrives as Unicode(its code point),
+// above every PC code, so only text fields take it.
 namespace Key {
 constexpr int None = 0;
 constexpr int CtrlE = 5;
@@ -30,6 +32,12 @@ constexpr int AltR = -19;
 constexpr int Paste = -0x100;
 // No PC key: the screen changed its size (Keyboard::OnResize).
 constexpr int Resize = -0x101;
+
+constexpr int UnicodeBase = 0x200000;
+constexpr int Unicode(char32_t code) { return UnicodeBase + static_cast<int>(code); }
+// The character a key types: 32 to 255 by code page 437, a Unicode key's
+// own; 0 for every other key.
+char32_t TypedChar(int key);
 
 // Minus the PC scan code of Alt and the letter, or 0 for a byte that is no letter.
 int AltLetter(char letter);

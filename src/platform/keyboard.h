@@ -6,7 +6,7 @@
 #include <vector>
 
 // One thing the keyboard delivers: a key, or a paste (Code is Key::Paste) with
-// its text in code page 437, as typed keys are, controls and line breaks kept.
+// its text as host (UTF-8) text, controls and line breaks kept.
 struct KeyInput {
     int Code = 0;
     std::string Pasted;

@@ -29,7 +29,7 @@ public:
     ScriptedKeyboard() = default;
     explicit ScriptedKeyboard(std::vector<int> keys) : script_(keys.begin(), keys.end()) {}
 
-    // The script entries of a paste of `text` (code page 437 bytes).
+    // The script entries of a paste of `text` (host text, UTF-8).
     static std::vector<int> Paste(std::string_view text);
     // The script entries of keys that arrive together, as from a fast typist.
     static std::vector<int> Burst(const std::vector<int>& keys);

@@ -138,11 +138,14 @@ std::uint8_t HighCode(const Utf8::Char& c) {
     return pc >= 128 ? pc : 0;
 }
 
-// One UTF-8 character as its code page 437 code; one the page lacks makes no key.
+// One UTF-8 character as its code page 437 code, or as a Unicode key when
+// the page lacks it; a control or a byte that is no UTF-8 makes no key.
 Step Utf8Step(std::string_view bytes, bool settled) {
     if (CutShort(bytes, settled)) return Wait;
     Utf8::Char c = Utf8::Front(bytes);
-    return Step{c.Used, HighCode(c)};
+    if (std::uint8_t pc = HighCode(c); pc != 0) return Step{c.Used, pc};
+    bool printable = c.Valid && !Utf8::IsControl(c.Code);
+    return Step{c.Used, printable ? Key::Unicode(c.Code) : 0};
 }
 
 int ControlKey(unsigned char byte) {
@@ -198,14 +201,16 @@ int TerminalKeyDecoder::PasteStep(bool settled) {
         }
         if (lead == Escape && PasteEnds.starts_with(rest) && !settled) break;
         if (lead < 0x80) {
-            KeepPasted(rest[0]);
+            KeepPasted(rest.substr(0, 1));
             ++i;
             continue;
         }
         if (CutShort(rest, settled)) break;
+        // A byte that is no UTF-8 is kept as its glyph, so the text stays UTF-8.
         Utf8::Char c = Utf8::Front(rest);
-        std::uint8_t pc = HighCode(c);
-        KeepPasted(pc != 0 ? static_cast<char>(pc) : '?');
+        std::string character;
+        Utf8::Append(character, c.Code);
+        KeepPasted(character);
         i += c.Used;
     }
     Consume(over ? i + PasteEnds.size() : i);
@@ -219,8 +224,9 @@ void TerminalKeyDecoder::Consume(std::size_t bytes) {
     dropping_ -= std::min(dropping_, bytes);
 }
 
-void TerminalKeyDecoder::KeepPasted(char c) {
-    if (!pasteDropped_ && paste_.size() < PasteKeep) paste_ += c;
+// A character is kept whole or not at all.
+void TerminalKeyDecoder::KeepPasted(std::string_view character) {
+    if (!pasteDropped_ && paste_.size() + character.size() <= PasteKeep) paste_ += character;
 }
 
 std::string TerminalKeyDecoder::TakePaste() { return std::exchange(paste_, {}); }

@@ -18,8 +18,8 @@ public:
     // character are kept for more; with it true they are decided on as they
     // are, and a paste still open ends with what it holds.
     int Next(bool settled);
-    // The text of the paste Next just returned, in code page 437 ('?' for a
-    // character the page lacks); controls and line breaks are kept.
+    // The text of the paste Next just returned, as UTF-8 (a byte that is no
+    // UTF-8 as its code page 437 glyph); controls and line breaks are kept.
     std::string TakePaste();
     // True while bytes wait for a decision or a paste is open.
     bool HasPending() const { return !buffer_.empty() || inPaste_; }
@@ -32,7 +32,7 @@ public:
 private:
     int PasteStep(bool settled);
     void Consume(std::size_t bytes);
-    void KeepPasted(char c);
+    void KeepPasted(std::string_view character);
 
     std::string buffer_;
     // Bytes at the front that belong to dropped keys.

@@ -8,7 +8,7 @@
 namespace {
 void Draw(Console& con, FieldEdit& f, const FieldPlace& place) {
     KeepCursorShown(f, place.Width);
-    VPRINT(con, ShownCells(f, place.Width), place.Row, place.Column, place.Colour);
+    VPRINTText(con, ShownCells(f, place.Width), place.Row, place.Column, place.Colour);
 }
 
 std::string WithoutTrailingBlanks(const std::string& text) {
@@ -19,7 +19,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 void DrawWithCursor(Console& con, FieldEdit& f, const FieldPlace& place) {
     Draw(con, f, place);
     con.Display.SetCursorShape(f.Insert ? CursorShape::Half : CursorShape::Underline);
-    PlaceCursor(con, place.Row, place.Column + static_cast<int>(f.Cursor - f.First));
+    PlaceCursor(con, place.Row, place.Column + CursorCell(f));
 }
 
 int InputField(Console& con, std::string& inputText, const FieldPlace& given) {

@@ -25,7 +25,7 @@ void PathCommand(Trov& app) {
     PromptAnswer answer = AskOnStatusLine(app.Con, "target path: ", "", PathWidth);
     HideCursor(app.Con);
     if (answer.Abandoned()) return;
-    std::string typed = Cp437::ToUtf8(answer.Text);
+    const std::string& typed = answer.Text;
     if (typed.size() >= 2 && typed[1] == ':') app.Io.Files.SelectDrive(typed[0]);
     app.Io.Files.ChangeDirectory(typed);
     ReadTree(app);

@@ -11,6 +11,7 @@
 #include "platform/mapped_file.h"
 #include "platform/open_file.h"
 #include "viewer/byte_scan.h"
+#include "viewer/char_pattern.h"
 #include "viewer/file_slices.h"
 
 namespace {
@@ -82,22 +83,35 @@ std::size_t FindByOneByte(std::string_view bytes, std::string_view pattern, std:
 }
 
 // A pattern with the bytes its scan looks for chosen, once for a whole file.
+// One of ASCII without '?' is looked for byte by byte; any other is read as
+// characters.
 struct Needle {
     explicit Needle(std::string_view text)
-        : pattern(text), lead(RarestByte(text, std::string_view::npos)), other(RarestByte(text, lead)) {}
+        : pattern(text), lead(RarestByte(text, std::string_view::npos)), other(RarestByte(text, lead)) {
+        if (CharPattern::Needed(text)) chars.emplace(text);
+    }
+    // The most bytes a match takes.
+    std::size_t MaxLength() const { return chars ? chars->MaxLength() : pattern.size(); }
     std::string_view pattern;
     std::size_t lead;   // npos when the pattern is all '?'
     std::size_t other;  // npos when it has one literal byte
+    std::optional<CharPattern> chars;
 };
 
 // Candidates come from a many-bytes-at-a-time scan for two literal bytes of
 // the pattern at once, the two rarest in text, as one byte alone lets
 // through far too many on text where no letter is rare; only candidates
 // are compared in full. They come in order, so the first full match is the
-// first match.
-std::size_t FindNeedle(std::string_view bytes, const Needle& needle) {
+// first match. Only matches that start below `below` count: a match of
+// characters may be shorter than the overlap, and one that starts past a
+// slice's end is the next slice's.
+std::size_t FindNeedle(std::string_view bytes, const Needle& needle, std::size_t below = std::string_view::npos) {
     std::string_view pattern = needle.pattern;
     if (pattern.size() > bytes.size()) return std::string_view::npos;
+    if (needle.chars) {
+        std::size_t found = needle.chars->Find(bytes);
+        return found < below ? found : std::string_view::npos;
+    }
     if (needle.lead == std::string_view::npos) return 0;
     if (needle.other == std::string_view::npos) return FindByOneByte(bytes, pattern, needle.lead);
     PairByte a = Probe(pattern, needle.lead);
@@ -115,7 +129,7 @@ std::size_t FindNeedle(std::string_view bytes, const Needle& needle) {
 }
 
 // One search shared by its workers. Slices are handed out in file order;
-// each is searched up to the pattern's length less one past its end, so a
+// each is searched up to the longest match less one past its end, so a
 // match that begins in it is found whole there. A slice ends with a match
 // or with a read that failed; the earliest slice that ended gives the
 // result, and once one has, no slice after it is searched on.
@@ -125,7 +139,7 @@ public:
     SearchRun(const OpenFile& file, const MappedFile* map, const Slices& slices, const Needle& needle,
               std::int64_t length, const SlicePlan& plan, const SliceWatch& watch)
         : file_(file), map_(map), slices_(slices), needle_(needle), watch_(watch), length_(length),
-          overlap_(needle.pattern.size() - 1),
+          overlap_(needle.MaxLength() - 1),
           carryRoom_((overlap_ + PageBuffers::Page - 1) / PageBuffers::Page * PageBuffers::Page),
           chunk_(std::max<std::size_t>(plan.ChunkSize, 1)), window_(std::max<std::size_t>(plan.MapWindow, 1)),
           outcomes_(slices.Count(), 0) {}
@@ -164,7 +178,7 @@ private:
             std::size_t got = 0;
             if (file_.ReadAt(static_cast<std::uint64_t>(at), into, want, got) != 0) return End(i, 0);
             std::string_view bytes(into - carry, carry + got);
-            std::size_t found = FindNeedle(bytes, needle_);
+            std::size_t found = FindNeedle(bytes, needle_, StartsBefore(slices_.End(i), at - static_cast<std::int64_t>(carry)));
             if (found != std::string_view::npos)
                 return End(i, at - static_cast<std::int64_t>(carry) + static_cast<std::int64_t>(found) + 1);
             // A short read means the file shrank: what is left has been searched.
@@ -175,7 +189,7 @@ private:
         }
     }
 
-    // Each window is searched up to the pattern's length less one past its
+    // Each window is searched up to the longest match less one past its
     // end, as a slice is. A file shortened meanwhile ends the slice as a
     // short read does.
     void SearchMappedSlice(std::size_t i) {
@@ -186,7 +200,8 @@ private:
             std::int64_t stop = std::min(windowEnd + static_cast<std::int64_t>(overlap_), length_);
             std::string_view bytes(map_->Data() + at, static_cast<std::size_t>(stop - at));
             std::size_t found = std::string_view::npos;
-            if (!ScanMapped(*map_, [&] { found = FindNeedle(bytes, needle_); })) return End(i, 0);
+            std::size_t starts = StartsBefore(end, at);
+            if (!ScanMapped(*map_, [&] { found = FindNeedle(bytes, needle_, starts); })) return End(i, 0);
             // Past the slice's end, the pages read belong to a window that
             // another worker may have scanned and given back already.
             std::int64_t given = windowEnd < end || stop == windowEnd ? windowEnd : WindowEnd(stop, length_, window_);
@@ -194,6 +209,11 @@ private:
             if (found != std::string_view::npos) return End(i, at + static_cast<std::int64_t>(found) + 1);
             at = windowEnd;
         }
+    }
+
+    // How many starts from `viewStart` on lie before the slice's end.
+    static std::size_t StartsBefore(std::int64_t sliceEnd, std::int64_t viewStart) {
+        return static_cast<std::size_t>(std::max<std::int64_t>(sliceEnd - viewStart, 0));
     }
 
     void End(std::size_t i, std::int64_t outcome) {

@@ -11,7 +11,9 @@
 
 // The 1-based position of the first match of `pattern` at or after byte
 // `start` (1-based; below 1 counts as 1), 0 for none, -1 when the file cannot
-// be opened. ASCII letters match either case, '?' matches any byte. A long
+// be opened. The pattern is UTF-8: '?' matches one character (a UTF-8
+// sequence, or one byte that is no UTF-8), ASCII letters match either case,
+// and so do other letters whose two cases take as many bytes. A long
 // stretch is searched in slices side by side on the usable processors; the
 // match reported is still the first in the file.
 std::int64_t SCANFILE(const std::string& hostPath, std::string_view pattern, std::int64_t start);

@@ -73,6 +73,24 @@ TEST_F(TypedInputInTmux, APasteInTheFileListIsDropped) {
     ExpectPastesUnmarkedAfterTrov();
 }
 
+// Typed in a burst as a user types, Cyrillic goes into the field and the
+// file gets exactly the UTF-8 name; before, only ".txt" reached the field.
+TEST_F(TypedInputInTmux, CyrillicTypedIntoRenameNamesTheFile) {
+    const std::string name = "\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt";
+    c.Write("a.txt", "a");
+    Start();
+    tmux->SendKey("r");
+    ASSERT_TRUE(tmux->WaitFor("rename file:")) << tmux->Text();
+    ASSERT_TRUE(tmux->Type(name));
+    ASSERT_TRUE(tmux->WaitFor("rename file: " + name)) << tmux->Text();
+    tmux->SendKey("Enter");
+    ASSERT_TRUE(tmux->WaitFor("\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt")) << tmux->Text();  // listed, lower case
+    tmux->SendKey("Escape");
+    ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();
+    EXPECT_EQ(c.Read(name), "a");
+    EXPECT_FALSE(c.Exists("a.txt"));
+}
+
 // Taken as keys, the line break renames and "keep all" starts the editor.
 TEST_F(TypedInputInTmux, APasteInAFieldStaysInTheField) {
     c.Write("a.txt", "a");

@@ -147,11 +147,13 @@ TEST_F(Paths, DosPathOfAHostPath) {
 }
 
 // Typed text is code page 437: 0x82 is the e acute the host spells in UTF-8.
-TEST_F(Paths, TypedPathsAreCodePage437) {
+TEST_F(Paths, TypedPathsAreUtf8) {
     t.Write("C/Proj/R\xC3\xA9sum\xC3\xA9.txt", "cv");
-    EXPECT_EQ(fs.ResolveTyped("r\x82sum\x82.TXT"), C("Proj/R\xC3\xA9sum\xC3\xA9.txt"));
-    EXPECT_EQ(fs.ResolveTyped("d:\\data\\\x82t\x82"), D("Data/\xC3\xA9t\xC3\xA9"));
-    EXPECT_EQ(fs.ResolveTyped("q:\\\x82"), std::nullopt);
+    EXPECT_EQ(fs.ResolveTyped("r\xC3\xA9sum\xC3\xA9.TXT"), C("Proj/R\xC3\xA9sum\xC3\xA9.txt"));
+    EXPECT_EQ(fs.ResolveTyped("d:\\data\\\xC3\xA9t\xC3\xA9"), D("Data/\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(fs.ResolveTyped("d:\\data\\\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82"),
+              D("Data/\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82"));
+    EXPECT_EQ(fs.ResolveTyped("q:\\\xC3\xA9"), std::nullopt);
 }
 
 TEST_F(Paths, FilesOfTheCurrentDirectoryByTheirNamesOnDisk) {

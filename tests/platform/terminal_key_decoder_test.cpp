@@ -56,8 +56,10 @@ const Case Cases[] = {
     {"utf-8 e acute", {"\xc3\xa9"}, K{130}},
     {"utf-8 split across reads", {"\xc3", "\xa9", "\xc3\xbc"}, K{130, 129}},
     {"box drawing typed", {"\xe2\x94\x82"}, K{179}},
-    {"no glyph in the page is ignored", {"\xe2\x82\xac" "a"}, K{'a'}},
-    {"control glyphs are no keys", {"\xe2\x98\xba" "b"}, K{'b'}},
+    {"no glyph in the page is a unicode key", {"\xe2\x82\xac" "a"}, K{Key::Unicode(U'\u20ac'), 'a'}},
+    {"control glyphs are unicode keys", {"\xe2\x98\xba" "b"}, K{Key::Unicode(U'\u263a'), 'b'}},
+    {"cyrillic and wide characters", {"\xd0\x9e\xe6\x97\xa5"}, K{Key::Unicode(U'\u041e'), Key::Unicode(U'\u65e5')}},
+    {"c1 controls are no keys", {"\xc2\x9b" "c"}, K{'c'}},
     {"invalid utf-8 is ignored", {"\xff\xc3(\x80z"}, K{'(', 'z'}},
     {"overlong utf-8 is ignored", {"\xe0\x83\xa9" "c"}, K{'c'}},
     {"cut utf-8 is dropped once settled", {"\xe2\x94"}, K{}},
@@ -166,7 +168,7 @@ std::vector<std::string> DecodeWithPastes(const std::vector<std::string>& parts)
 // start of the end mark.
 TEST(TerminalKeyDecoder, APasteSplitAcrossReadsAnywhereIsOneInput) {
     const std::string text = "caf\xc3\xa9 \xe2\x82\xac\r\nline\x1b[A\x1b[201x\x1b[20~";
-    const std::string pasted = "caf\x82 ?\r\nline\x1b[A\x1b[201x\x1b[20~";
+    const std::string pasted = "caf\xc3\xa9 \xe2\x82\xac\r\nline\x1b[A\x1b[201x\x1b[20~";
     const std::string bytes = "q\x1b[200~" + text + "\x1b[201~\x1b[Bd";
     const std::vector<std::string> want = {"113", "paste:" + pasted, std::to_string(Key::Down), "100"};
     for (std::size_t cut = 1; cut < bytes.size(); ++cut)

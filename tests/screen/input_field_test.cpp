@@ -32,6 +32,14 @@ std::vector<int> Typed(const std::string& text, std::vector<int> after = {}) {
     return keys;
 }
 
+// Characters as the terminal's keys bring them: a Unicode key each.
+std::vector<int> Chars(const std::u32string& text, std::vector<int> after = {}) {
+    std::vector<int> keys;
+    for (char32_t c : text) keys.push_back(Key::Unicode(c));
+    keys.insert(keys.end(), after.begin(), after.end());
+    return keys;
+}
+
 std::vector<int> Then(std::vector<int> first, const std::vector<int>& after) {
     first.insert(first.end(), after.begin(), after.end());
     return first;
@@ -77,7 +85,19 @@ TEST_F(InputFieldTest, KeyTable) {
         {"end on blank field", "", 4, {Key::Right, Key::End, 'x', Key::Enter}, "x", 13},
         {"end on a blank default", "   ", 4, {Key::End, 'x', Key::Enter}, "x  ", 13},
         {"alt-r restores", "abc", 4, {'x', 'y', Key::Del, Key::AltR, Key::Enter}, "abc", 13},
-        {"high character typed", "", 3, {130, Key::Enter}, "\x82", 13},
+        {"high character typed", "", 3, {130, Key::Enter}, "\xc3\xa9", 13},
+        {"cyrillic typed", "", 3, Chars(U"\u041e\u0442\u0447\u0451\u0442.txt", {Key::Enter}),
+         "\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt", 13},
+        {"a wide character overwrites one character", "abc", 4, Chars(U"\u65e5", {Key::Enter}), "\xe6\x97\xa5" "bc", 13},
+        {"left and right step over whole characters", "\xd0\x9f\xe6\x97\xa5z", 4,
+         {Key::Right, Key::Right, 'x', Key::Left, Key::Left, 'y', Key::Enter}, "\xd0\x9fyx", 13},
+        {"backspace takes a whole character", "\xd0\x9f\xe6\x97\xa5z", 4,
+         {Key::Right, Key::Right, Key::Backspace, Key::Enter}, "\xd0\x9fz", 13},
+        {"del takes a character with its mark", "e\xcc\x81x", 4, {Key::Del, Key::Enter}, "x", 13},
+        {"ctrl-w takes a word of any script", "mv \xd0\xbe\xd1\x82 \xe6\x97\xa5\xe6\x9c\xac", 8,
+         {CtrlE, CtrlW, Key::Enter}, "mv \xd0\xbe\xd1\x82 ", 13},
+        {"alt-r keeps the cursor on a whole character", "\xe6\x97\xa5\xe6\x9c\xac", 4,
+         {Key::AltC, 'a', 'b', Key::AltR, 'x', Key::Enter}, "x\xe6\x9c\xac", 13},
         {"ctrl-a goes to start", "abc", 4, {Key::End, CtrlA, 'x', Key::Enter}, "xbc", 13},
         {"ctrl-e goes to the very end", "ab  ", 4, {CtrlE, 'x', Key::Enter}, "ab  x", 13},
         {"ctrl-k kills to the end", "abcdef", 4, {Key::Right, Key::Right, CtrlK, Key::Enter}, "ab", 13},
@@ -95,7 +115,7 @@ TEST_F(InputFieldTest, KeyTable) {
     }
 }
 
-// The limit counts host bytes: e acute (130) takes two.
+// The limit counts host bytes: e acute (130) takes two, a CJK character three.
 TEST_F(InputFieldTest, TheLimitKeepsWholeCharacters) {
     struct Case {
         const char* name;
@@ -111,8 +131,9 @@ TEST_F(InputFieldTest, TheLimitKeepsWholeCharacters) {
         {"overwrite that would grow past it", "abc", 3, {130, Key::Enter}, "abc"},
         {"insert at the limit", "abc", 3, {Key::Ins, 'x', Key::Enter}, "abc"},
         {"right after a full field ends it", "abc", 3, {Key::End, Key::Right}, "abc"},
-        {"a longer default is cut at a whole character", "ab\x82z", 3, {Key::Enter}, "ab"},
-        {"a paste is cut at the limit", "", 5, Then(ScriptedKeyboard::Paste("ab\x82\x82"), {Key::Enter}), "ab\x82"},
+        {"a wide character that does not fit stays out", "", 5, Chars(U"a\u65e5\u65e5", {Key::Enter}), "a\xe6\x97\xa5"},
+        {"a longer default is cut at a whole character", "ab\xc3\xa9z", 3, {Key::Enter}, "ab"},
+        {"a paste is cut at the limit", "", 5, Then(ScriptedKeyboard::Paste("ab\xc3\xa9\xc3\xa9"), {Key::Enter}), "ab\xc3\xa9"},
         {"a path of the longest length", "", PathLimit, Typed(std::string(PathLimit + 9, 'p'), {Key::Enter}), nullptr},
     };
     for (const Case& c : cases) {
@@ -137,10 +158,13 @@ struct CellWatchingKeyboard : ScriptedKeyboard {
     explicit CellWatchingKeyboard(const MemoryScreen& screen) : Watched(screen) {}
     const MemoryScreen& Watched;
     std::vector<std::pair<std::string, int>> Seen;
+    std::vector<std::string> Rows;  // the field's row from its first cell, as glyphs
 
 protected:
     int Arrive(Timeout timeout) override {
         Seen.emplace_back(Watched.RowText(25).substr(9, 6), Watched.CursorColumn());
+        std::string row = Watched.RowGlyphs(25);
+        Rows.push_back(row.substr(9, row.find('|') + 1 - 9));
         return ScriptedKeyboard::Arrive(timeout);
     }
 };
@@ -185,6 +209,43 @@ TEST(InputFieldScrolling, TheCellsFollowTheCursor) {
     EXPECT_EQ(text, "");
 }
 
+// Wide characters take two cells each; the window moves by whole characters
+// and leaves a blank where one would be cut at its right edge.
+TEST(InputFieldScrolling, WideCharactersAreNeverSplit) {
+    struct Step {
+        std::vector<int> keys;
+        const char* cells;
+        int cursorColumn;
+    };
+    const Step steps[] = {
+        {{Key::Unicode(U'\u65e5'), Key::Unicode(U'\u672c'), Key::Unicode(U'\u8a9e')}, "\u672c\u8a9e |", 14},
+        {{Key::Home}, "\u65e5\u672c |", 10},
+        {{Key::Right, Key::Right}, "\u672c\u8a9e |", 12},
+        {{Key::Left, Key::Left}, "\u65e5\u672c |", 10},
+        {{'a'}, "a\u672c\u8a9e|", 11},
+        {{Key::End}, "\u672c\u8a9e |", 14},
+        {{Key::Home, Key::Ins, 'b'}, "ba\u672c |", 11},
+    };
+    MemoryScreen screen;
+    CellWatchingKeyboard keys(screen);
+    std::vector<std::size_t> after;
+    for (const Step& step : steps) {
+        for (int key : step.keys) keys.Type(key);
+        after.push_back((after.empty() ? 0 : after.back()) + step.keys.size());
+    }
+    keys.Type(Key::Enter);
+    Console con{screen, keys};
+    screen.Put(25, 15, "|", 0x07);
+    std::string text;
+    InputField(con, text, {25, 10, 5, PathLimit, 0x1F});
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_LT(after[i], keys.Rows.size());
+        EXPECT_EQ(keys.Rows[after[i]], steps[i].cells) << i;
+        EXPECT_EQ(keys.Seen[after[i]].second, steps[i].cursorColumn) << i;
+    }
+    EXPECT_EQ(text, "ba\xe6\x9c\xac\xe8\xaa\x9e");
+}
+
 // A paste goes in at the cursor whatever the mode, without its line breaks and
 // other controls, and never ends the field.
 TEST_F(InputFieldTest, APasteIsTextForTheField) {
@@ -201,7 +262,8 @@ TEST_F(InputFieldTest, APasteIsTextForTheField) {
         {"inserted at the cursor in overwrite mode", "ad", Then({Key::Right}, Then(ScriptedKeyboard::Paste("bc"), {Key::Enter})),
          "abcd"},
         {"tab, esc and del dropped", "", Then(ScriptedKeyboard::Paste("a\tb\x1b\x7f" "c"), {Key::Enter}), "abc"},
-        {"high characters kept", "", Then(ScriptedKeyboard::Paste("caf\x82"), {Key::Enter}), "caf\x82"},
+        {"high characters kept", "", Then(ScriptedKeyboard::Paste("caf\xc3\xa9 \xd0\x9f\xe6\x97\xa5"), {Key::Enter}),
+         "caf\xc3\xa9 \xd0\x9f\xe6\x97\xa5"},
         {"an empty paste", "x", Then(ScriptedKeyboard::Paste(""), {Key::Enter}), "x"},
     };
     for (const Case& c : cases) {

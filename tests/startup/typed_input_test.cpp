@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/terminal_key_decoder.h"
 #include "session.h"
 
 namespace {
@@ -28,6 +29,15 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 // A 67-character path whose first 60 characters name its grandparent.
 const std::string LongDir = "projects/customer-reports/quarterly-summaries/north-wing/qa/data";
 const std::string LongPath = "C:\\projects\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data";
+
+// Text as the terminal's decoder turns its UTF-8 into keys.
+std::vector<int> TerminalKeys(const std::string& utf8) {
+    TerminalKeyDecoder decoder;
+    decoder.Feed(utf8);
+    std::vector<int> keys;
+    while (int key = decoder.Next(true)) keys.push_back(key);
+    return keys;
+}
 
 int TreeLineOf(Drive& c, const std::string& path) {
     Session s(c, {});
@@ -174,4 +184,26 @@ TEST(LongAnswers, ALastTargetLongerThanTheFieldIsKeptWhole) {
     EXPECT_EQ(s.Shot().Row(25).substr(9, 60), LongPath.substr(0, 60));
     EXPECT_EQ(s.Shot().CursorColumn, 10);
     EXPECT_EQ(s.Keyboard.Overruns(), 0);
+}
+
+// Any script can be typed: the file gets exactly the UTF-8 name typed, and the
+// field shows it. Before, a character code page 437 lacks made no key, and
+// "\u041e\u0442\u0447\u0451\u0442.txt" renamed the file to a hidden ".txt".
+TEST(TypedText, RenameGivesTheNameAsTyped) {
+    const char* const names[] = {
+        "\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt",              // Cyrillic
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt",                  // CJK, two cells each
+        "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.txt",  // Greek
+        "caf\xc3\xa9 \xe2\x82\xac.txt",                                // in code page 437 and not
+    };
+    for (const char* name : names) {
+        Drive c;
+        c.Write("a.txt", "a");
+        Session s(c, Join({Keys({"r"}), TerminalKeys(name), Keys({Snap, Key::Enter, Key::Esc})}));
+        s.Run();
+        EXPECT_EQ(s.Shot().Row(25).substr(0, 13 + std::string(name).size()), std::string("rename file: ") + name) << name;
+        EXPECT_EQ(c.Read(name), "a") << name;
+        EXPECT_FALSE(c.Exists("a.txt")) << name;
+        EXPECT_FALSE(c.Exists(".txt")) << name;
+    }
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "drive.h"
+#include "platform/utf8.h"
 #include "viewer/byte_scan.h"
 #include "viewer/scan_file.h"
 
@@ -49,6 +50,32 @@ TEST(ScanFile, Matching) {
     for (const Case& c : cases) EXPECT_EQ(Scan(c.content, c.pattern, c.start), c.expected) << c.name;
 }
 
+// The pattern is UTF-8, as the find field gives it.
+TEST(ScanFile, MatchingCharacters) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string pattern;
+        std::int64_t expected;
+    } cases[] = {
+        {"cyrillic capitals find lower case", "say \xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82!",
+         "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", 5},
+        {"cyrillic lower case finds capitals", "say \xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2!",
+         "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", 5},
+        {"greek in either case", "\xce\xb1\xce\xb2 \xce\xa3\xce\xbf\xcf\x86", "\xcf\x83\xce\x9f\xce\xa6", 6},
+        {"latin with accents in either case", "CAF\xc3\x89", "caf\xc3\xa9", 1},
+        {"another letter of the same lead byte is no match", "\xd0\xbf", "\xd0\xb0", 0},
+        {"? takes a two-byte character", "caf\xc3\xa9!", "caf?!", 1},
+        {"? takes a three-byte character", "a\xe6\x97\xa5" "b", "a?b", 1},
+        {"? between cyrillic letters", "\xd0\xbf\xd1\x80\xd0\xb8", "\xd0\xbf?\xd0\xb8", 1},
+        {"two ? are two characters", "a\xe6\x97\xa5\xe6\x9c\xac" "b", "a??b", 1},
+        {"? is never half a character", "a\xe6\x97\xa5\xe6\x9c\xac" "b", "a?b", 0},
+        {"? takes a byte that is no utf-8", "a\xff" "b", "a?b", 1},
+        {"a cjk character matches only itself", "x\xe6\x97\xa5", "\xe6\x97\xa5", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Scan(c.content, c.pattern, 1), c.expected) << c.name;
+}
+
 // Every match position around the block and read boundaries, starting at
 // byte 1 and elsewhere, so each overlap is crossed at each offset.
 TEST(ScanFile, MatchesAcrossBlockBoundariesAreFound) {
@@ -76,17 +103,23 @@ TEST(ScanFile, FileThatCannotBeOpenedGivesMinusOne) {
     EXPECT_EQ(SCANFILE(drive.Path("fifo"), "a", 1), -1) << "and it does not block";
 }
 
+// Byte by byte, for patterns of ASCII letters and single bytes: '?' takes
+// one character of the text, a whole UTF-8 sequence where one starts.
 std::size_t NaiveFind(const std::string& bytes, const std::string& pattern) {
     auto same = [](char p, char b) {
-        if (p == '?') return true;
         bool letter = (p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z');
         return letter ? (p | 0x20) == (b | 0x20) : p == b;
     };
-    for (std::size_t at = 0; at + pattern.size() <= bytes.size(); ++at) {
-        bool all = true;
-        for (std::size_t i = 0; i < pattern.size() && all; ++i) all = same(pattern[i], bytes[at + i]);
-        if (all) return at;
-    }
+    auto matchesAt = [&](std::size_t at) {
+        for (char p : pattern) {
+            if (at >= bytes.size()) return false;
+            if (p == '?') at += Utf8::Front(std::string_view(bytes).substr(at)).Used;
+            else if (!same(p, bytes[at++])) return false;
+        }
+        return true;
+    };
+    for (std::size_t at = 0; at + pattern.size() <= bytes.size(); ++at)
+        if (matchesAt(at)) return at;
     return std::string::npos;
 }
 

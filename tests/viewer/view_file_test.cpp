@@ -79,6 +79,19 @@ TEST_F(ViewerTest, FindBringsTheMatchToTheTop) {
     EXPECT_FALSE(screen.CursorVisible());
 }
 
+// Typed in Cyrillic capitals, the find text finds the lower-case word: the
+// line it is on comes to the top.
+TEST_F(ViewerTest, FindTakesTextOfAnyScriptInEitherCase) {
+    drive.Write("f.txt", Lines(1, 50) + "say \xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n" + Lines(52, 90));
+    keys.Type('f');
+    for (char32_t c : std::u32string(U"\u041f\u0440\u0438\u0432\u0435\u0442")) keys.Type(Key::Unicode(c));
+    Type({Key::Enter, 'l', Key::Esc});
+    View();
+    EXPECT_TRUE(Shown("finding..."));
+    EXPECT_FALSE(Shown("not found"));
+    EXPECT_TRUE(Shown("line:  51"));
+}
+
 TEST_F(ViewerTest, FindTakesTheFieldWhateverKeyEndsIt) {
     drive.Write("f.txt", Lines(1, 50) + "needle\n");
     keys.Type('F');
