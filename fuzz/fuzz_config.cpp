@@ -20,9 +20,11 @@ void Fail(const char* why) {
 }
 
 void ExpectSound(const ConfigContent& content, std::size_t inputSize) {
-    if (content.Tree.size() > static_cast<std::size_t>(MaxTreeLines)) Fail("more tree lines than the table holds");
+    if (content.Tree.size() > static_cast<std::size_t>(MaxTreeLines))
+        Fail("more tree lines than the table holds");
     for (const TreeEntry& entry : content.Tree) {
-        if (TreeLine(entry).size() != static_cast<std::size_t>(TreeLineWidth)) Fail("a tree line not 35 columns");
+        if (TreeLine(entry).size() != static_cast<std::size_t>(TreeLineWidth))
+            Fail("a tree line not 35 columns");
         if (entry.TreePath.find_first_of(std::string("\r\n\x1a", 3)) != std::string::npos)
             Fail("a line breaker inside a path");
     }
@@ -62,7 +64,8 @@ bool Same(const ConfigContent& a, const ConfigContent& b) {
     if (a.EditorName != b.EditorName || a.EditorSwitches != b.EditorSwitches) return false;
     if (a.Tree.size() != b.Tree.size()) return false;
     for (std::size_t i = 0; i < a.Tree.size(); ++i)
-        if (TreeLine(a.Tree[i]) != TreeLine(b.Tree[i]) || a.Tree[i].TreePath != b.Tree[i].TreePath) return false;
+        if (TreeLine(a.Tree[i]) != TreeLine(b.Tree[i]) || a.Tree[i].TreePath != b.Tree[i].TreePath)
+            return false;
     return true;
 }
 

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     messages = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     if (messages < 0) messages = STDERR_FILENO;
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fuzz-pkunzip-XXXXXX";
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/fuzz-pkunzip-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a directory");
     directory = pattern;
     archive = directory + "/input.bin";

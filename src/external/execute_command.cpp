@@ -5,7 +5,8 @@
 
 namespace {
 bool IsBatchOrProgramName(std::string_view realName) {
-    return HasExtension(realName, "bat") || HasExtension(realName, "com") || HasExtension(realName, "exe");
+    return HasExtension(realName, "bat") || HasExtension(realName, "com") ||
+           HasExtension(realName, "exe");
 }
 
 // A program runs from the current directory; a batch file without the

@@ -19,7 +19,8 @@ PickLayout FileListLayout(const Trov& app) {
 // name column is as wide as the screen allows at that moment.
 std::function<std::string_view(int)> RowMaker(Trov& app, std::string& row) {
     return [&app, &row](int i) -> std::string_view {
-        row = DrawnRow(app.List.FileList[i - 1], static_cast<std::size_t>(app.Con.Geometry().NameWidth()));
+        row = DrawnRow(app.List.FileList[i - 1],
+                       static_cast<std::size_t>(app.Con.Geometry().NameWidth()));
         return row;
     };
 }

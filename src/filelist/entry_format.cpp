@@ -82,7 +82,8 @@ std::string DrawnRow(const FileEntry& entry, std::size_t nameWidth) {
     std::size_t extra = nameWidth - NameWidth;
     std::string row = entry.Tagged ? "\u25BA" : " ";
     std::size_t sizeColumnAt = SizeAt - 1 + extra;  // its leading blank
-    row += Shown::Fit(ShownName(entry, static_cast<int>(nameWidth)), static_cast<int>(sizeColumnAt - NameAt));
+    row += Shown::Fit(ShownName(entry, static_cast<int>(nameWidth)),
+                      static_cast<int>(sizeColumnAt - NameAt));
     row += FormatEntry("", entry.Details, nameWidth).substr(sizeColumnAt);
     return row;
 }

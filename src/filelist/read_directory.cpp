@@ -92,7 +92,8 @@ std::string HeaderText(std::string_view header, std::size_t width) {
 }
 
 void DrawHeaderLine(Trov& app) {
-    std::string text = HeaderText(app.List.HeaderLine, static_cast<std::size_t>(app.Con.ScreenColumns()));
+    std::string text = HeaderText(app.List.HeaderLine,
+                                  static_cast<std::size_t>(app.Con.ScreenColumns()));
     VPRINT(app.Con, text, 1, 1, app.Con.NormalColour);
 }
 

@@ -21,13 +21,13 @@ constexpr std::size_t RealBytes = 28;
 using SortKey = std::array<std::uint64_t, (ShownBytes + RealBytes) / 8>;
 
 SortKey KeyOf(const std::string& displayName, const std::string& realName) {
-    std::array<unsigned char, ShownBytes + RealBytes> bytes {};
+    std::array<unsigned char, ShownBytes + RealBytes> bytes{};
     std::fill_n(bytes.begin(), ShownBytes, ' ');
     std::size_t shown = std::min(displayName.size(), ShownBytes);
     for (std::size_t i = 0; i < shown; ++i)
         bytes[i] = static_cast<unsigned char>(AsciiUpper(displayName[i]));
     std::memcpy(bytes.data() + ShownBytes, realName.data(), std::min(realName.size(), RealBytes));
-    SortKey key {};
+    SortKey key{};
     for (std::size_t i = 0; i < bytes.size(); ++i) key[i / 8] = key[i / 8] << 8 | bytes[i];
     return key;
 }
@@ -124,11 +124,12 @@ void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
 
 // Entries are formatted, keyed and sorted on the threads that look the files
 // up; only merging their shares is left to the calling thread.
-int ReadSortedFiles(const FileSystem& files, const std::string& hostDir,
-                    std::vector<FileEntry>& list, FileTotals& totals) {
+int ReadSortedFiles(const FileSystem& files, const std::string& hostDir, std::vector<FileEntry>& list,
+                    FileTotals& totals) {
     std::vector<ThreadShare> shares(FileSystem::MaxListingThreads);
     int error = files.ListDirectory(
-        hostDir, [&shares](unsigned thread, std::size_t, DirectoryEntry& e) { AddFile(shares[thread], e); },
+        hostDir,
+        [&shares](unsigned thread, std::size_t, DirectoryEntry& e) { AddFile(shares[thread], e); },
         [&shares](unsigned thread) { Sort(shares[thread]); });
     if (error != 0) return error;
     MergeInto(shares, list);

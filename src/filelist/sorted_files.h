@@ -15,5 +15,5 @@ struct FileTotals {
 // The files of a directory as untagged FileList entries, appended to an empty
 // `list` in order of their upper-case shown names, then their real names.
 // Returns 0, or the listing's errno with `list` left empty.
-int ReadSortedFiles(const FileSystem& files, const std::string& hostDir,
-                    std::vector<FileEntry>& list, FileTotals& totals);
+int ReadSortedFiles(const FileSystem& files, const std::string& hostDir, std::vector<FileEntry>& list,
+                    FileTotals& totals);

@@ -20,8 +20,8 @@ int TargetDirectory(const FileSystem& files, const CopyRun& run, std::string& ho
     bool chosen = !run.Chosen.empty();
     char drive = DosPath::DriveOf(chosen ? run.Chosen : run.Target);
     if (drive != 0 && !files.HasDrive(drive)) return DosError::InvalidDrive;
-    std::optional<std::string> host =
-        chosen ? files.Resolve(run.Chosen) : files.ResolveTyped(run.Target);
+    std::optional<std::string> host = chosen ? files.Resolve(run.Chosen)
+                                             : files.ResolveTyped(run.Target);
     if (!host || !files.IsDirectory(*host)) return DosError::PathNotFound;
     hostDir = *host;
     return 0;
@@ -35,8 +35,7 @@ int FindTarget(const FileSystem& files, CopyRun& run) {
 
 // Asks before a file of the target's name is replaced; a directory of that
 // name is left for the copy to refuse. The file itself is never replaced.
-bool MayWrite(Trov& app, CopyRun& run, const std::string& targetHost,
-              const std::string& targetName) {
+bool MayWrite(Trov& app, CopyRun& run, const std::string& targetHost, const std::string& targetName) {
     const FileSystem& files = app.Io.Files;
     if (!files.Exists(targetHost) || files.IsDirectory(targetHost)) return true;
     if (files.SameFile(run.Source, targetHost)) {
@@ -51,8 +50,7 @@ bool MayWrite(Trov& app, CopyRun& run, const std::string& targetHost,
 int CopyData(Trov& app, CopyRun& run, const std::string& targetHost) {
     CopyProgress progress(app.Con);
     int error = app.Io.Files.CopyFile(run.Source, targetHost, std::ref(progress), run.Move);
-    if (error == ENOENT && !app.Io.Files.IsDirectory(run.TargetHost))
-        return DosError::PathNotFound;
+    if (error == ENOENT && !app.Io.Files.IsDirectory(run.TargetHost)) return DosError::PathNotFound;
     return DosErrorNumber(error);
 }
 

@@ -31,15 +31,13 @@ struct ErrorPair {
 // violation (86) and write fault (25) have no Linux counterpart: a write that fails
 // on the device reports EIO.
 constexpr ErrorPair ErrorTable[] = {
-    {ENOENT, 53},      {ENOTDIR, 76},     {ELOOP, 76},         {EMFILE, 78},
-    {ENFILE, 78},      {EACCES, 75},      {EPERM, 75},         {EISDIR, 75},
-    {EBUSY, 75},       {ETXTBSY, 75},     {EEXIST, 75},        {EMLINK, 67},
-    {ENOSPC, 61},      {EDQUOT, 61},      {EFBIG, 61},         {ENAMETOOLONG, 64},
-    {EILSEQ, 64},      {EINVAL, 64},      {ENODEV, 68},        {ENXIO, 68},
-    {EROFS, 70},       {ENOMEDIUM, 71},   {ETIMEDOUT, 71},     {ESTALE, 71},
-    {EHOSTDOWN, 71},   {EHOSTUNREACH, 71}, {ENOTCONN, 71},     {ENETDOWN, 71},
-    {ENETUNREACH, 71}, {EMEDIUMTYPE, 72}, {EAGAIN, 85},        {ENOLCK, 85},
-    {EDEADLK, 85},     {EIO, 57},
+    {ENOENT, 53},       {ENOTDIR, 76},   {ELOOP, 76},     {EMFILE, 78},      {ENFILE, 78},
+    {EACCES, 75},       {EPERM, 75},     {EISDIR, 75},    {EBUSY, 75},       {ETXTBSY, 75},
+    {EEXIST, 75},       {EMLINK, 67},    {ENOSPC, 61},    {EDQUOT, 61},      {EFBIG, 61},
+    {ENAMETOOLONG, 64}, {EILSEQ, 64},    {EINVAL, 64},    {ENODEV, 68},      {ENXIO, 68},
+    {EROFS, 70},        {ENOMEDIUM, 71}, {ETIMEDOUT, 71}, {ESTALE, 71},      {EHOSTDOWN, 71},
+    {EHOSTUNREACH, 71}, {ENOTCONN, 71},  {ENETDOWN, 71},  {ENETUNREACH, 71}, {EMEDIUMTYPE, 72},
+    {EAGAIN, 85},       {ENOLCK, 85},    {EDEADLK, 85},   {EIO, 57},
 };
 
 constexpr int AnyOtherFailure = 127;

@@ -16,8 +16,14 @@ constexpr std::size_t ExtensionCells = 3;
 
 // Code page 437 capitals that have a small letter on the page.
 constexpr std::array<std::pair<unsigned char, unsigned char>, 8> AccentedCapitals = {{
-    {128, 135}, {142, 132}, {143, 134}, {144, 130},
-    {146, 145}, {153, 148}, {154, 129}, {165, 164},
+    {128, 135},
+    {142, 132},
+    {143, 134},
+    {144, 130},
+    {146, 145},
+    {153, 148},
+    {154, 129},
+    {165, 164},
 }};
 
 char Lowered(char c) {
@@ -120,13 +126,15 @@ CutPlan PlanCut(std::size_t count, int cells, Width width, Dot dot) {
         for (; from < to; ++from) used += width(from);
         return used;
     };
-    plan.ExtensionEnd = hasExtension ? front(plan.StemEnd + 1, count, ShownExtensionCells) : plan.StemEnd;
+    plan.ExtensionEnd = hasExtension ? front(plan.StemEnd + 1, count, ShownExtensionCells)
+                                     : plan.StemEnd;
     int room = cells - 1 - (hasExtension ? 1 + widthOf(plan.StemEnd + 1, plan.ExtensionEnd) : 0);
     int stem = widthOf(0, plan.StemEnd);
     plan.StartEnd = front(0, plan.StemEnd, stem <= room ? room : room / 3);
     int left = room - widthOf(0, plan.StartEnd);
     plan.EndStart = plan.StemEnd;
-    for (int used = 0; plan.EndStart > plan.StartEnd && used + width(plan.EndStart - 1) <= left; --plan.EndStart)
+    for (int used = 0; plan.EndStart > plan.StartEnd && used + width(plan.EndStart - 1) <= left;
+         --plan.EndStart)
         used += width(plan.EndStart - 1);
     return plan;
 }
@@ -155,7 +163,8 @@ std::string AsciiShown(std::string_view name, bool asOnDisk, int cells) {
         shown = name;
     } else {
         CutPlan plan = PlanCut(
-            name.size(), cells, [](std::size_t) { return 1; }, [&](std::size_t i) { return name[i] == '.'; });
+            name.size(), cells, [](std::size_t) { return 1; },
+            [&](std::size_t i) { return name[i] == '.'; });
         shown = Assemble<std::string>(name, plan, '~');
     }
     if (!asOnDisk)

@@ -66,8 +66,7 @@ int CopyThroughBuffer(Transfer& transfer) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;
         if (got == 0) break;
-        if (int error = WriteAll(transfer.Out, {buffer, static_cast<std::size_t>(got)}))
-            return error;
+        if (int error = WriteAll(transfer.Out, {buffer, static_cast<std::size_t>(got)})) return error;
         transfer.Done += static_cast<std::uint64_t>(got);
         if (transfer.Done - reported >= ChunkBytes) {
             transfer.Report();

@@ -39,7 +39,7 @@ bool ArchiveBitClear(const unsigned char* value, std::size_t size) {
 
 FileDetails TimeOf(std::time_t when) {
     FileDetails details;
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&when, &local) == nullptr) return details;
     details.Year = local.tm_year + 1900;
     details.Month = local.tm_mon + 1;

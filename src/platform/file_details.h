@@ -24,7 +24,7 @@ private:
         std::time_t When = 0;
         FileDetails Time;
     };
-    std::array<Turned, 64> turned_ {};
+    std::array<Turned, 64> turned_{};
 };
 
 // False unless the file's user.DOSATTRIB says its archive bit is clear.

@@ -19,16 +19,16 @@ constexpr std::uint8_t Archive = 0x20;
 }  // namespace Attribute
 
 struct FileDetails {
-    int Year = 1980, Month = 1, Day = 1;  // local time of the last change
+    int Year = 1980, Month = 1, Day = 1;   // local time of the last change
     int Hour = 0, Minute = 0, Second = 0;  // Second is even
     std::uint64_t Size = 0;
-    std::uint8_t Attributes = 0;           // Attribute:: bits
+    std::uint8_t Attributes = 0;  // Attribute:: bits
 };
 
 struct DirectoryEntry {
-    std::string RealName;     // the name as the host stores it; every call uses it
-    std::string DisplayName;  // at most 12 code page 437 characters, lower case
-    bool IsDirectory = false; // also a link to a directory
+    std::string RealName;      // the name as the host stores it; every call uses it
+    std::string DisplayName;   // at most 12 code page 437 characters, lower case
+    bool IsDirectory = false;  // also a link to a directory
     bool IsLink = false;
     FileDetails Details;
 };

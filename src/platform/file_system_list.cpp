@@ -39,7 +39,8 @@ bool FileSystem::IsDirectory(const std::string& hostPath) const {
 }
 
 bool FileSystem::SameFile(const std::string& a, const std::string& b) const {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -18,7 +18,8 @@ int AltLetter(char letter) {
 
 char32_t TypedChar(int key) {
     if (key >= 32 && key <= 255) return Cp437::ToUnicode(static_cast<std::uint8_t>(key));
-    if (key > UnicodeBase && key <= UnicodeBase + 0x10FFFF) return static_cast<char32_t>(key - UnicodeBase);
+    if (key > UnicodeBase && key <= UnicodeBase + 0x10FFFF)
+        return static_cast<char32_t>(key - UnicodeBase);
     return 0;
 }
 

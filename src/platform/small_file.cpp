@@ -26,8 +26,7 @@ int ReadAll(const std::string& hostPath, std::string& content, std::size_t limit
     if (got == content.size() && got <= limit) {
         content.resize(limit + 1);
         std::size_t more = 0;
-        if (int error = file.ReadAt(got, content.data() + got, content.size() - got, more))
-            return error;
+        if (int error = file.ReadAt(got, content.data() + got, content.size() - got, more)) return error;
         got += more;
     }
     if (got > limit) return EFBIG;

@@ -11,31 +11,55 @@
 
 namespace {
 constexpr std::array<EscapeSequence, 48> Table = {{
-    {"\x1b[A", Key::Up},        {"\x1bOA", Key::Up},
-    {"\x1b[B", Key::Down},      {"\x1bOB", Key::Down},
-    {"\x1b[C", Key::Right},     {"\x1bOC", Key::Right},
-    {"\x1b[D", Key::Left},      {"\x1bOD", Key::Left},
-    {"\x1b[H", Key::Home},      {"\x1bOH", Key::Home},
-    {"\x1b[1~", Key::Home},     {"\x1b[7~", Key::Home},
-    {"\x1b[F", Key::End},       {"\x1bOF", Key::End},
-    {"\x1b[4~", Key::End},      {"\x1b[8~", Key::End},
-    {"\x1b[5~", Key::PgUp},     {"\x1b[6~", Key::PgDn},
-    {"\x1b[2~", Key::Ins},      {"\x1b[3~", Key::Del},
+    {"\x1b[A", Key::Up},
+    {"\x1bOA", Key::Up},
+    {"\x1b[B", Key::Down},
+    {"\x1bOB", Key::Down},
+    {"\x1b[C", Key::Right},
+    {"\x1bOC", Key::Right},
+    {"\x1b[D", Key::Left},
+    {"\x1bOD", Key::Left},
+    {"\x1b[H", Key::Home},
+    {"\x1bOH", Key::Home},
+    {"\x1b[1~", Key::Home},
+    {"\x1b[7~", Key::Home},
+    {"\x1b[F", Key::End},
+    {"\x1bOF", Key::End},
+    {"\x1b[4~", Key::End},
+    {"\x1b[8~", Key::End},
+    {"\x1b[5~", Key::PgUp},
+    {"\x1b[6~", Key::PgDn},
+    {"\x1b[2~", Key::Ins},
+    {"\x1b[3~", Key::Del},
     {"\x1bOM", Key::Enter},
-    {"\x1bOP", Key::Function(1)}, {"\x1b[11~", Key::Function(1)}, {"\x1b[[A", Key::Function(1)},
+    {"\x1bOP", Key::Function(1)},
+    {"\x1b[11~", Key::Function(1)},
+    {"\x1b[[A", Key::Function(1)},
     {"\x1b[P", Key::Function(1)},
-    {"\x1bOQ", Key::Function(2)}, {"\x1b[12~", Key::Function(2)}, {"\x1b[[B", Key::Function(2)},
+    {"\x1bOQ", Key::Function(2)},
+    {"\x1b[12~", Key::Function(2)},
+    {"\x1b[[B", Key::Function(2)},
     {"\x1b[Q", Key::Function(2)},
-    {"\x1bOR", Key::Function(3)}, {"\x1b[13~", Key::Function(3)}, {"\x1b[[C", Key::Function(3)},
+    {"\x1bOR", Key::Function(3)},
+    {"\x1b[13~", Key::Function(3)},
+    {"\x1b[[C", Key::Function(3)},
     {"\x1b[R", Key::Function(3)},
-    {"\x1bOS", Key::Function(4)}, {"\x1b[14~", Key::Function(4)}, {"\x1b[[D", Key::Function(4)},
+    {"\x1bOS", Key::Function(4)},
+    {"\x1b[14~", Key::Function(4)},
+    {"\x1b[[D", Key::Function(4)},
     {"\x1b[S", Key::Function(4)},
-    {"\x1b[15~", Key::Function(5)}, {"\x1b[[E", Key::Function(5)},
-    {"\x1b[17~", Key::Function(6)}, {"\x1b[18~", Key::Function(7)},
-    {"\x1b[19~", Key::Function(8)}, {"\x1b[20~", Key::Function(9)},
+    {"\x1b[15~", Key::Function(5)},
+    {"\x1b[[E", Key::Function(5)},
+    {"\x1b[17~", Key::Function(6)},
+    {"\x1b[18~", Key::Function(7)},
+    {"\x1b[19~", Key::Function(8)},
+    {"\x1b[20~", Key::Function(9)},
     {"\x1b[21~", Key::Function(10)},
     // Keypad keys in application mode that have a plain meaning.
-    {"\x1bOj", '*'}, {"\x1bOk", '+'}, {"\x1bOm", '-'}, {"\x1bOo", '/'},
+    {"\x1bOj", '*'},
+    {"\x1bOk", '+'},
+    {"\x1bOm", '-'},
+    {"\x1bOo", '/'},
 }};
 
 constexpr char Escape = '\x1b';
@@ -109,7 +133,8 @@ Step SingleShift(std::string_view bytes, bool settled) {
 Step OperatingSystemCommand(std::string_view bytes, bool settled) {
     for (std::size_t i = 2; i < bytes.size(); ++i) {
         if (bytes[i] == '\a') return Step{i + 1, 0};
-        if (bytes[i] == Escape && i + 1 < bytes.size()) return Step{i + (bytes[i + 1] == '\\' ? 2 : 0), 0};
+        if (bytes[i] == Escape && i + 1 < bytes.size())
+            return Step{i + (bytes[i + 1] == '\\' ? 2 : 0), 0};
     }
     return settled ? Step{bytes.size(), 0} : Wait;
 }

@@ -99,8 +99,7 @@ std::string CursorTo(int row, int column) {
 std::string AlternateScreenExit() {
     std::string enter = Capability("smcup");
     std::string leave = Capability("rmcup");
-    if (enter.find("\x1b[?1049h") == std::string::npos ||
-        leave.find("\x1b[?1049l") == std::string::npos)
+    if (enter.find("\x1b[?1049h") == std::string::npos || leave.find("\x1b[?1049l") == std::string::npos)
         return {};
     return enter + "\x1b[?1047l" + leave;
 }

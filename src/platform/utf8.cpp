@@ -42,7 +42,8 @@ std::size_t Fitting(std::string_view bytes, const Lead& lead) {
 Char Front(std::string_view bytes) {
     auto first = static_cast<unsigned char>(bytes[0]);
     Lead lead = LeadOf(first);
-    if (lead.Length == 0 || Fitting(bytes, lead) < lead.Length) return {1, Cp437::ToUnicode(first), false};
+    if (lead.Length == 0 || Fitting(bytes, lead) < lead.Length)
+        return {1, Cp437::ToUnicode(first), false};
     char32_t code = lead.Length == 1 ? first : first & (0x7F >> lead.Length);
     for (std::size_t k = 1; k < lead.Length; ++k) code = (code << 6) | (bytes[k] & 0x3F);
     return {lead.Length, code, true};

@@ -38,7 +38,8 @@ std::size_t PreviousStop(std::string_view text, std::size_t at) {
 // The stop at or before `at`.
 std::size_t StopAtOrBefore(std::string_view text, std::size_t at) {
     std::size_t stop = 0;
-    for (std::size_t next = 0; next <= at && next < text.size(); next = NextStop(text, next)) stop = next;
+    for (std::size_t next = 0; next <= at && next < text.size(); next = NextStop(text, next))
+        stop = next;
     return at >= text.size() ? text.size() : stop;
 }
 
@@ -180,12 +181,14 @@ void KeepCursorShown(FieldEdit& f, int width) {
     // The cursor's own character is shown whole, however wide.
     std::size_t after = NextStop(f.Text, f.Cursor);
     int own = f.Cursor < f.Text.size() ? Cells(f.Text, f.Cursor, after) : 1;
-    while (f.First < f.Cursor && Cells(f.Text, f.First, f.Cursor) + own > cells) f.First = NextStop(f.Text, f.First);
+    while (f.First < f.Cursor && Cells(f.Text, f.First, f.Cursor) + own > cells)
+        f.First = NextStop(f.Text, f.First);
 }
 
 std::string ShownCells(const FieldEdit& f, int width) {
     std::string_view text(f.Text);
-    return Shown::Fit(f.First < text.size() ? text.substr(f.First) : std::string_view(), std::max(width, 0));
+    return Shown::Fit(f.First < text.size() ? text.substr(f.First) : std::string_view(),
+                      std::max(width, 0));
 }
 
 int CursorCell(const FieldEdit& f) { return Cells(f.Text, f.First, std::max(f.First, f.Cursor)); }

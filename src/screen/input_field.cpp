@@ -59,8 +59,8 @@ bool AskYesNo(Console& con) {
     }
 }
 
-PromptAnswer AskOnStatusLine(Console& con, std::string_view prompt, std::string_view initial,
-                             int width, std::size_t limit) {
+PromptAnswer AskOnStatusLine(Console& con, std::string_view prompt, std::string_view initial, int width,
+                             std::size_t limit) {
     ShowStatus(con, prompt);
     std::string text(initial);
     FieldPlace place{con.ScreenRows(), static_cast<int>(prompt.size()) + 1, width, limit,

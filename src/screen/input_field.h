@@ -35,5 +35,5 @@ struct PromptAnswer {
     int ExitKey = 0;
     bool Abandoned() const { return ExitKey == 27; }
 };
-PromptAnswer AskOnStatusLine(Console& con, std::string_view prompt, std::string_view initial,
-                             int width, std::size_t limit = PathLimit);
+PromptAnswer AskOnStatusLine(Console& con, std::string_view prompt, std::string_view initial, int width,
+                             std::size_t limit = PathLimit);

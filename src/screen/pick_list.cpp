@@ -80,15 +80,15 @@ bool RepaintByKey(Console& con, int key) {
 
 }  // namespace
 
-PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
-                    int start, const PickLayout& layout) {
+PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count, int start,
+                    const PickLayout& layout) {
     return PickList(con, item, count, start, [&layout] { return layout; });
 }
 
 // After a resize the page is laid out again, with the page that holds the
 // highlight: the rows and the cells' width may have changed.
-PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
-                    int start, const std::function<PickLayout()>& layout) {
+PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count, int start,
+                    const std::function<PickLayout()>& layout) {
     Picker p{item, count, layout(), Shown::Width(item(1)), start, 1};
     p.PageOfHighlight();
     ScreenLayer shown(con, [&] {

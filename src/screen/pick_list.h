@@ -25,11 +25,11 @@ struct PickResult {
 
 // `item(i)` gives item i (from 1) as UTF-8 text; the width of item 1, in
 // columns, is every cell's width.
-PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
-                    int start, const PickLayout& layout);
+PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count, int start,
+                    const PickLayout& layout);
 // The same, laid out by `layout()` again after every resize.
-PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count,
-                    int start, const std::function<PickLayout()>& layout);
+PickResult PickList(Console& con, const std::function<std::string_view(int)>& item, int count, int start,
+                    const std::function<PickLayout()>& layout);
 // Draws the page that holds item `highlight`, lit, without waiting for a key.
 void DrawPickPage(Console& con, const std::function<std::string_view(int)>& item, int count,
                   int highlight, const PickLayout& layout);

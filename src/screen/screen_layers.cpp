@@ -37,7 +37,8 @@ bool RedrawForSize(Console& con) {
         screen.SetCursorVisible(false);
         return false;
     }
-    con.FiftyLineMode = con.FollowsScreen ? con.ScreenRows() == Layout::FiftyLineRows : con.FiftyLineMode;
+    con.FiftyLineMode = con.FollowsScreen ? con.ScreenRows() == Layout::FiftyLineRows
+                                          : con.FiftyLineMode;
     if (con.Shown->CursorHidden) screen.SetCursorVisible(true);
     con.Shown->CursorHidden = false;
     ClearBox(con, 1, 1, con.ScreenRows(), con.ScreenColumns(), con.NormalColour);

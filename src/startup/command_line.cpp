@@ -19,7 +19,8 @@ std::vector<std::string> SplitWords(std::string_view text) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::string_view tail, const std::function<bool(const std::string&)>& isExistingFile) {
+CommandLine ParseCommandLine(std::string_view tail,
+                             const std::function<bool(const std::string&)>& isExistingFile) {
     auto start = tail.find_first_not_of(" \t");
     tail = start == std::string_view::npos ? std::string_view() : tail.substr(start);
     // The file name is kept as typed: Linux names are case-sensitive.

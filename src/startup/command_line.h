@@ -10,4 +10,5 @@ struct CommandLine {
 
 // Splits the command tail at every single blank. `isExistingFile` tells a
 // first word that names a file (which may hold '/') from a switch word.
-CommandLine ParseCommandLine(std::string_view tail, const std::function<bool(const std::string&)>& isExistingFile);
+CommandLine ParseCommandLine(std::string_view tail,
+                             const std::function<bool(const std::string&)>& isExistingFile);

@@ -43,6 +43,7 @@ ToolOption ReadToolOption(std::string_view firstWord) {
 std::string_view UsageText() { return Usage; }
 
 std::string VersionText() {
-    return "trov " TROV_VERSION "\n"
+    return "trov " TROV_VERSION
+           "\n"
            "Copyright (c) 2026 the TROV developers; free to use and share\n";
 }

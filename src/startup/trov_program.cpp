@@ -45,8 +45,8 @@ void TellStartNotes(Trov& app, const std::vector<std::string>& notes) {
     if (notes.empty()) return;
     ClearWorkArea(app.Con);
     for (const std::string& note : notes) {
-        std::string text =
-            Cp437::FromUtf8(note).substr(0, static_cast<std::size_t>(app.Con.ScreenColumns()) - AnyKey.size());
+        std::string text = Cp437::FromUtf8(note).substr(
+            0, static_cast<std::size_t>(app.Con.ScreenColumns()) - AnyKey.size());
         ShowStatus(app.Con, text + std::string(AnyKey));
         app.Con.Keys.DiscardWaiting();
         app.Io.Display.Flush();
@@ -73,7 +73,8 @@ void ViewNamedFile(Trov& app) {
     std::string hostPath = NamedFile(app.Io.Files, app.Loop.FileArg);
     app.List.CurrentRealName = hostPath.empty() ? app.Loop.FileArg : HostPath::LastName(hostPath);
     app.List.CurrentFile = hostPath.empty() ? app.Loop.FileArg : DisplayName(app.List.CurrentRealName);
-    ViewFile(app.Con, app.Io.Files, hostPath, app.List.CurrentFile, app.Con.NormalColour, app.Con.FiftyLineMode);
+    ViewFile(app.Con, app.Io.Files, hostPath, app.List.CurrentFile, app.Con.NormalColour,
+             app.Con.FiftyLineMode);
 }
 
 void RunFileManager(Trov& app) {

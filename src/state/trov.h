@@ -44,7 +44,7 @@ struct TreeEntry {
     // holds after its connector when that is not how TROV would show the name.
     std::string Name;
     bool HostName = false;
-    std::string TreePath;    // its DOS path, "C:\UTIL\ZIP"; empty for the root
+    std::string TreePath;  // its DOS path, "C:\UTIL\ZIP"; empty for the root
 };
 
 constexpr int MaxTreeLines = 250;

@@ -13,8 +13,7 @@
 #include "tree/trust_store.h"
 
 namespace {
-constexpr std::string_view WritingMessage =
-    "writing tree structure and configuration to \\trov.cfg...";
+constexpr std::string_view WritingMessage = "writing tree structure and configuration to \\trov.cfg...";
 
 // A file without tree lines still gives the display one real line to show
 // and choose: the drive's root.
@@ -82,8 +81,7 @@ bool ReadOnlyConfig(const FileSystem& files) {
 void TellSaveFailure(Trov& app, const SaveResult& result) {
     if (result.FileError != 0)
         TellConfigNotice(app, NotWrittenNotice(result.FileError, ReadOnlyConfig(app.Io.Files)));
-    else if (result.RecordError != 0)
-        TellConfigNotice(app, NotRecordedNotice(result.RecordError));
+    else if (result.RecordError != 0) TellConfigNotice(app, NotRecordedNotice(result.RecordError));
 }
 
 bool RootTakesNoFile(int error) { return error == EACCES || error == EROFS; }

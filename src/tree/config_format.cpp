@@ -51,9 +51,7 @@ void ReadEditorLine(std::string_view line, ConfigContent& content) {
         content.EditorSwitches = WithoutLeadingBlanks(line.substr(comma + 1));
 }
 
-bool OnlyBlanks(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
+bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // A line with nothing in its columns but blanks, such as an empty line at the
 // end, names no directory.

@@ -121,7 +121,7 @@ std::vector<TreeEntry> BuildTreeTable(char drive, const std::vector<TreeItem>& i
     table.push_back(RootEntry(drive));
 
     std::vector<bool> later = LaterSiblings(items);
-    std::vector<bool> bars(1, false);  // bars[j]: the ancestor at depth j has a later sibling
+    std::vector<bool> bars(1, false);         // bars[j]: the ancestor at depth j has a later sibling
     std::vector<std::string> paths(1, root);  // paths[d]: the last path built at depth d
     for (std::size_t i = 0; i < items.size(); ++i) {
         auto depth = static_cast<std::size_t>(items[i].Depth);

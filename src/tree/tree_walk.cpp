@@ -54,8 +54,8 @@ void ReadChildren(std::vector<Node>& nodes, std::size_t parent, const Subdirecto
     for (const SubdirectoryEntry& entry : found) {
         int length = parentLength + 1 + static_cast<int>(entry.RealName.size());
         if (!Shown(entry) || length > MaxTreePathLength) continue;
-        nodes.push_back({entry.RealName, HostPath::Join(parentPath, entry.RealName), length,
-                         !entry.IsLink});
+        nodes.push_back(
+            {entry.RealName, HostPath::Join(parentPath, entry.RealName), length, !entry.IsLink});
     }
     nodes[parent].FirstChild = first;
     nodes[parent].ChildCount = nodes.size() - first;

@@ -23,8 +23,8 @@ enum class TreeCut {
 struct WalkedTree {
     std::vector<TreeItem> Items;  // depth first, each directory's subdirectories by name
     TreeCut Cut = TreeCut::None;
-    int Levels = 0;               // depth of the deepest items kept
-    int RootDirectories = 0;      // the root's subdirectories, all of them
+    int Levels = 0;           // depth of the deepest items kept
+    int RootDirectories = 0;  // the root's subdirectories, all of them
 };
 
 // Walks the tree below `hostRoot` for a table of `maxLines` lines, its root

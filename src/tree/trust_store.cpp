@@ -10,13 +10,14 @@
 
 namespace {
 constexpr std::string_view StoreName = "trusted-configs";
-constexpr std::string_view Header = "# TROV.CFG files written by this user's trov: SHA-256, drive root\n";
+constexpr std::string_view Header =
+    "# TROV.CFG files written by this user's trov: SHA-256, drive root\n";
 constexpr std::size_t HashDigits = 64;
 
 bool IsHash(std::string_view text) {
-    return text.size() == HashDigits &&
-           std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == HashDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // A record's line: the hash, one blank, an absolute root.
@@ -59,8 +60,7 @@ std::string TrustStorePath() {
     return dir.empty() ? dir : HostPath::Join(dir, StoreName);
 }
 
-bool WrittenByThisUser(const FileSystem& files, const std::string& driveRoot,
-                       std::string_view content) {
+bool WrittenByThisUser(const FileSystem& files, const std::string& driveRoot, std::string_view content) {
     std::string path = TrustStorePath();
     if (path.empty() || !TrustedOwner(files, path)) return false;
     int error = 0;

@@ -25,8 +25,7 @@ std::string TrustStorePath();
 
 // True when this user's TROV wrote exactly this content in that root, and
 // the record itself is one that nobody else can have written.
-bool WrittenByThisUser(const FileSystem& files, const std::string& driveRoot,
-                       std::string_view content);
+bool WrittenByThisUser(const FileSystem& files, const std::string& driveRoot, std::string_view content);
 // Notes the content as the file this user's TROV wrote in that root,
 // replacing the record as a whole; 0 or an errno value. A record that is
 // there but cannot be read is left alone rather than written over.

@@ -22,7 +22,8 @@ std::int64_t BookmarkOffset(const std::string& hostPath, std::int64_t lines) {
     std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
-        if (file.ReadAt(static_cast<std::uint64_t>(offset), block.data(), block.size(), got) != 0 || got == 0)
+        if (file.ReadAt(static_cast<std::uint64_t>(offset), block.data(), block.size(), got) != 0 ||
+            got == 0)
             return length;
         auto inBlock = static_cast<std::int64_t>(CountByte(block.data(), got, '\n'));
         if (inBlock < lines) {

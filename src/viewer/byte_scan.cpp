@@ -50,7 +50,8 @@ struct PairLane {
     const char* base;
 
     PairLane(const char* data, PairByte probe)
-        : value(_mm_set1_epi8(probe.value)), fold(_mm_set1_epi8(probe.fold)), base(data + probe.offset) {}
+        : value(_mm_set1_epi8(probe.value)), fold(_mm_set1_epi8(probe.fold)), base(data + probe.offset) {
+    }
     // An all-ones byte for each of the 16 starts from `at` whose byte passes.
     __m128i Passing(std::size_t at) const {
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
@@ -120,7 +121,8 @@ TROV_WIDE __m256i Passing(const WideLane& lane, std::size_t at) {
 // The same 64 starts a round in two vectors of 32, on processors that have
 // them: half the instructions of the narrow loop, which tells in a search
 // that reads the page cache in place.
-TROV_WIDE PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+TROV_WIDE PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts, PairByte a,
+                                 PairByte b) {
     const WideLane first = MakeWideLane(data, a);
     const WideLane second = MakeWideLane(data, b);
     std::size_t i = from;
@@ -177,7 +179,8 @@ PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairB
     return FindPairsNarrow(data, from, starts, a, b);
 }
 
-PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a,
+                         PairByte b) {
     const PairLane first(data, a);
     const PairLane second(data, b);
     std::size_t i = from;
@@ -214,7 +217,8 @@ PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairB
     return FindPairsNarrow(data, from, starts, a, b);
 }
 
-PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a,
+                         PairByte b) {
     for (std::size_t i = from; i < starts; i += 64) {
         PairHits found = PairTail(data, i, std::min<std::size_t>(starts - i, 64), a, b);
         if (found.hits != 0) return found;

@@ -27,9 +27,9 @@ SlicePlan DefaultPlan() {
 
 PageBuffers::PageBuffers(unsigned count, std::size_t size)
     : stride_((size + Page - 1) / Page * Page),
-      bytes_(static_cast<char*>(::operator new(count * stride_, std::align_val_t{Page}))) {}
+      bytes_(static_cast<char*>(::operator new (count* stride_, std::align_val_t{Page}))) {}
 
-PageBuffers::~PageBuffers() { ::operator delete(bytes_, std::align_val_t{Page}); }
+PageBuffers::~PageBuffers() { ::operator delete (bytes_, std::align_val_t{Page}); }
 
 Slices::Slices(std::int64_t from, std::int64_t to, std::int64_t baseSize) : from_(from), to_(to) {
     std::int64_t bytes = std::max<std::int64_t>(to - from, 1);
@@ -45,7 +45,8 @@ std::int64_t Slices::End(std::size_t i) const {
     return std::min(to_, (first_ + static_cast<std::int64_t>(i) + 1) * size_);
 }
 
-void RunWorkers(unsigned workers, std::size_t bufferSize, const std::function<void(char* buffer)>& work) {
+void RunWorkers(unsigned workers, std::size_t bufferSize,
+                const std::function<void(char* buffer)>& work) {
     workers = std::max(workers, 1u);
     PageBuffers buffers(workers, bufferSize);
     std::vector<std::jthread> threads;

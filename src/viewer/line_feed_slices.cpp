@@ -45,7 +45,8 @@ SliceTally CountSlice(const OpenFile& file, std::int64_t begin, std::int64_t end
 }
 
 // A file shortened meanwhile leaves the slice not whole, as a short read does.
-SliceTally CountMappedSlice(const MappedFile& map, std::int64_t begin, std::int64_t end, std::size_t window) {
+SliceTally CountMappedSlice(const MappedFile& map, std::int64_t begin, std::int64_t end,
+                            std::size_t window) {
     SliceTally tally;
     for (std::int64_t at = begin; at < end;) {
         std::int64_t windowEnd = WindowEnd(at, end, window);
@@ -86,7 +87,8 @@ public:
             if (enough_.load(std::memory_order_relaxed)) return;
             std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
             if (i >= tallies_.size()) return;
-            if (map_ != nullptr) Record(i, CountMappedSlice(*map_, slices_.Begin(i), slices_.End(i), window_));
+            if (map_ != nullptr)
+                Record(i, CountMappedSlice(*map_, slices_.Begin(i), slices_.End(i), window_));
             else Record(i, CountSlice(file_, slices_.Begin(i), slices_.End(i), buffer, chunk_));
         }
     }
@@ -225,7 +227,8 @@ std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int6
     for (std::size_t i = 0; i < tallies.size(); ++i) {
         if (!tallies[i].Whole) return std::nullopt;
         if (tallies[i].Count >= n && mapped)
-            return FindInMappedSlice(map, slices.Begin(i), slices.End(i), n, std::max<std::size_t>(plan.MapWindow, 1));
+            return FindInMappedSlice(map, slices.Begin(i), slices.End(i), n,
+                                     std::max<std::size_t>(plan.MapWindow, 1));
         if (tallies[i].Count >= n)
             return FindInSlice(file, slices.Begin(i), slices.End(i), n, plan.ChunkSize);
         n -= tallies[i].Count;

@@ -30,5 +30,4 @@ std::optional<LineFeedTally> CountLineFeedsInSlices(const OpenFile& file, std::i
 std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int64_t from,
                                                  std::int64_t to, std::int64_t n);
 std::optional<std::int64_t> FindLineFeedInSlices(const OpenFile& file, std::int64_t from,
-                                                 std::int64_t to, std::int64_t n,
-                                                 const SlicePlan& plan);
+                                                 std::int64_t to, std::int64_t n, const SlicePlan& plan);

@@ -48,7 +48,8 @@ std::size_t RarestByte(std::string_view pattern, std::size_t taken) {
         if (best == std::string_view::npos) best = i;
         int rank = Commonness(pattern[i]);
         int bestRank = Commonness(pattern[best]);
-        bool fartherTie = taken != std::string_view::npos && rank == bestRank && distance(i) > distance(best);
+        bool fartherTie = taken != std::string_view::npos && rank == bestRank &&
+                          distance(i) > distance(best);
         if (rank < bestRank || fartherTie) best = i;
     }
     return best;
@@ -105,7 +106,8 @@ struct Needle {
 // first match. Only matches that start below `below` count: a match of
 // characters may be shorter than the overlap, and one that starts past a
 // slice's end is the next slice's.
-std::size_t FindNeedle(std::string_view bytes, const Needle& needle, std::size_t below = std::string_view::npos) {
+std::size_t FindNeedle(std::string_view bytes, const Needle& needle,
+                       std::size_t below = std::string_view::npos) {
     std::string_view pattern = needle.pattern;
     if (pattern.size() > bytes.size()) return std::string_view::npos;
     if (needle.chars) {
@@ -141,8 +143,8 @@ public:
         : file_(file), map_(map), slices_(slices), needle_(needle), watch_(watch), length_(length),
           overlap_(needle.MaxLength() - 1),
           carryRoom_((overlap_ + PageBuffers::Page - 1) / PageBuffers::Page * PageBuffers::Page),
-          chunk_(std::max<std::size_t>(plan.ChunkSize, 1)), window_(std::max<std::size_t>(plan.MapWindow, 1)),
-          outcomes_(slices.Count(), 0) {}
+          chunk_(std::max<std::size_t>(plan.ChunkSize, 1)),
+          window_(std::max<std::size_t>(plan.MapWindow, 1)), outcomes_(slices.Count(), 0) {}
 
     // The chunk is read to a page boundary of the buffer, with room before it
     // for the end of the chunk before; a mapped file needs none.
@@ -178,9 +180,11 @@ private:
             std::size_t got = 0;
             if (file_.ReadAt(static_cast<std::uint64_t>(at), into, want, got) != 0) return End(i, 0);
             std::string_view bytes(into - carry, carry + got);
-            std::size_t found = FindNeedle(bytes, needle_, StartsBefore(slices_.End(i), at - static_cast<std::int64_t>(carry)));
+            std::size_t found = FindNeedle(
+                bytes, needle_, StartsBefore(slices_.End(i), at - static_cast<std::int64_t>(carry)));
             if (found != std::string_view::npos)
-                return End(i, at - static_cast<std::int64_t>(carry) + static_cast<std::int64_t>(found) + 1);
+                return End(i,
+                           at - static_cast<std::int64_t>(carry) + static_cast<std::int64_t>(found) + 1);
             // A short read means the file shrank: what is left has been searched.
             if (got < want) return End(i, 0);
             at += static_cast<std::int64_t>(got);
@@ -201,12 +205,16 @@ private:
             std::string_view bytes(map_->Data() + at, static_cast<std::size_t>(stop - at));
             std::size_t found = std::string_view::npos;
             std::size_t starts = StartsBefore(end, at);
-            if (!ScanMapped(*map_, [&] { found = FindNeedle(bytes, needle_, starts); })) return End(i, 0);
+            if (!ScanMapped(*map_, [&] { found = FindNeedle(bytes, needle_, starts); }))
+                return End(i, 0);
             // Past the slice's end, the pages read belong to a window that
             // another worker may have scanned and given back already.
-            std::int64_t given = windowEnd < end || stop == windowEnd ? windowEnd : WindowEnd(stop, length_, window_);
+            std::int64_t given = windowEnd < end || stop == windowEnd
+                                     ? windowEnd
+                                     : WindowEnd(stop, length_, window_);
             map_->Release(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(given));
-            if (found != std::string_view::npos) return End(i, at + static_cast<std::int64_t>(found) + 1);
+            if (found != std::string_view::npos)
+                return End(i, at + static_cast<std::int64_t>(found) + 1);
             at = windowEnd;
         }
     }
@@ -269,6 +277,7 @@ std::int64_t ScanOpenFile(const OpenFile& file, std::int64_t length, std::string
     bool mapped = plan.MapFile && map.Map(file, static_cast<std::uint64_t>(length)) == 0;
     const Slices slices(start - 1, length, plan.SliceSize);
     SearchRun run(file, mapped ? &map : nullptr, slices, Needle(pattern), length, plan, watch);
-    RunWorkers(WorkersFor(plan, slices.Count()), run.BufferSize(), [&run](char* buffer) { run.Work(buffer); });
+    RunWorkers(WorkersFor(plan, slices.Count()), run.BufferSize(),
+               [&run](char* buffer) { run.Work(buffer); });
     return run.Result();
 }

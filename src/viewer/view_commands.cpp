@@ -14,9 +14,7 @@ constexpr int FindColumn = 7;
 constexpr int FindWidth = 30;
 
 // A number as text, with a leading blank when it is not negative.
-std::string NumberText(std::int64_t n) {
-    return (n >= 0 ? " " : "") + std::to_string(n);
-}
+std::string NumberText(std::int64_t n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 void Pause(ViewerRun& run, std::string_view message) {
     ShowStatus(run.Con, message);
@@ -53,7 +51,8 @@ void Find(ViewerRun& run) {
     ShowStatus(run.Con, "find:");
     std::string text;
     run.Con.Display.Flush();
-    InputField(run.Con, text, {run.Con.ScreenRows(), FindColumn, FindWidth, LineLimit, run.State.Colour});
+    InputField(run.Con, text,
+               {run.Con.ScreenRows(), FindColumn, FindWidth, LineLimit, run.State.Colour});
     HideCursor(run.Con);
     // Whatever key ended the field, its text is what is looked for.
     run.FindText = text.substr(0, text.find_last_not_of(' ') + 1);
@@ -104,10 +103,9 @@ struct ViewCommand {
 };
 
 const ViewCommand Commands[] = {
-    {'E', LeaveToEdit}, {Key::Space, PageDownKey}, {Key::Enter, PageDownKey},
-    {Key::Esc, Leave},  {'F', Find},               {'A', FindAgain},
-    {'B', SetBookmark}, {'G', GoToBookmark},       {'L', ShowLineNumber},
-    {Key::CtrlL, Repaint},
+    {'E', LeaveToEdit},    {Key::Space, PageDownKey}, {Key::Enter, PageDownKey}, {Key::Esc, Leave},
+    {'F', Find},           {'A', FindAgain},          {'B', SetBookmark},        {'G', GoToBookmark},
+    {'L', ShowLineNumber}, {Key::CtrlL, Repaint},
 };
 
 }  // namespace

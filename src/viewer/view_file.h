@@ -13,5 +13,5 @@
 // Enter leave keys for the caller in the keyboard's queue. A missing or
 // unreadable file, or one that is not a regular file, returns at once with
 // nothing drawn.
-void ViewFile(Console& con, const FileSystem& files, const std::string& hostPath, std::string_view shownName,
-              std::uint8_t normalColour, bool fiftyLineMode);
+void ViewFile(Console& con, const FileSystem& files, const std::string& hostPath,
+              std::string_view shownName, std::uint8_t normalColour, bool fiftyLineMode);

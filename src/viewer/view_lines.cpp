@@ -49,8 +49,8 @@ std::int64_t CountLineFeeds(ViewBuffer& buffer, std::int64_t from, std::int64_t 
     while (from < limit) {
         std::string_view part = buffer.From(from);
         if (part.empty()) break;
-        auto size = static_cast<std::size_t>(std::min<std::int64_t>(
-            static_cast<std::int64_t>(part.size()), limit - from));
+        auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(part.size()), limit - from));
         std::size_t found = CountByte(part.data(), size, '\n');
         if (found > 0) {
             const void* last = ::memrchr(part.data(), '\n', size);

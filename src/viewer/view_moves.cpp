@@ -60,9 +60,7 @@ void MovePageDown(ViewState& state, ViewBuffer& buffer) {
     RepeatUp(state, buffer, 2);
 }
 
-void MovePageUp(ViewState& state, ViewBuffer& buffer) {
-    RepeatUp(state, buffer, state.WindowRows());
-}
+void MovePageUp(ViewState& state, ViewBuffer& buffer) { RepeatUp(state, buffer, state.WindowRows()); }
 
 namespace {
 // The top moves on to the last line start before `limit`, never past the last line.

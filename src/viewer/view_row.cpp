@@ -15,7 +15,9 @@ Shown::Glyph Blank() { return {}; }
 Shown::Glyph GlyphOf(const Utf8::Char& c) {
     Shown::Glyph g;
     if (!c.Valid || c.Code < 0x20 || c.Code == 0x7F) {
-        g.Char = c.Code == 0 ? 0 : c.Valid ? Cp437::ToUnicode(static_cast<std::uint8_t>(c.Code)) : c.Code;
+        g.Char = c.Code == 0 ? 0
+                 : c.Valid   ? Cp437::ToUnicode(static_cast<std::uint8_t>(c.Code))
+                             : c.Code;
         return g;
     }
     int width = Utf8::IsControl(c.Code) ? -1 : ::wcwidth(static_cast<wchar_t>(c.Code));
@@ -145,7 +147,8 @@ void RowFill::Place(const Shown::Glyph& glyph) {
 void RowFill::Set(std::size_t at, const Shown::Glyph& glyph) {
     if (cells_[at].Width == 0 && at > 0) cells_[at - 1] = Blank();
     if (cells_[at].Width == 2 && at + 1 < cells_.size()) cells_[at + 1] = Blank();
-    if (glyph.Width == 2 && at + 1 < cells_.size() && cells_[at + 1].Width == 2 && at + 2 < cells_.size())
+    if (glyph.Width == 2 && at + 1 < cells_.size() && cells_[at + 1].Width == 2 &&
+        at + 2 < cells_.size())
         cells_[at + 2] = Blank();
     cells_[at] = glyph;
 }

@@ -16,7 +16,7 @@ using namespace layers;
 
 // Every ending a C++ compiler takes as source or header, so a new file
 // cannot slip past the check by its name.
-const std::set<std::string> CppEndings = {".h",   ".hh",  ".hpp", ".hxx", ".h++", ".H",    ".inl",
+const std::set<std::string> CppEndings = {".h",   ".hh",  ".hpp", ".hxx", ".h++",  ".H",   ".inl",
                                           ".ipp", ".tpp", ".tcc", ".ixx", ".cppm", ".c",   ".cc",
                                           ".cpp", ".cxx", ".c++", ".C",   ".cp",   ".CPP", ".mpp"};
 
@@ -55,7 +55,8 @@ std::string ProjectFile(const fs::path& root, const std::string& file, const Inc
     places.push_back(root / written.Name);
     for (const fs::path& place : places) {
         std::error_code error;
-        if (fs::is_regular_file(place, error)) return place.lexically_normal().lexically_relative(root).string();
+        if (fs::is_regular_file(place, error))
+            return place.lexically_normal().lexically_relative(root).string();
     }
     return {};
 }
@@ -66,7 +67,8 @@ std::vector<Include> IncludesIn(const fs::path& root, const std::string& file) {
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
         IncludeLine written = IncludedName(text);
-        if (!written.Name.empty()) found.push_back({file, number, written, ProjectFile(root, file, written)});
+        if (!written.Name.empty())
+            found.push_back({file, number, written, ProjectFile(root, file, written)});
     }
     return found;
 }
@@ -109,8 +111,8 @@ std::vector<std::string> Violations(const fs::path& root) {
     for (const Include& include : ProjectIncludes(root)) {
         std::string why = Violation(include);
         if (!why.empty())
-            found.push_back(include.File + ":" + std::to_string(include.Line) + " includes " + include.Written.Name +
-                            ": " + why);
+            found.push_back(include.File + ":" + std::to_string(include.Line) + " includes " +
+                            include.Written.Name + ": " + why);
     }
     return found;
 }
@@ -145,8 +147,8 @@ std::vector<std::string> TestViolations(const fs::path& tests, const fs::path& s
             std::string room = ReachedRoom(tests, sources, file, include.Written);
             std::string why = room.empty() ? "" : TestRoomViolation(RoomOfTestFile(file), room);
             if (!why.empty())
-                found.push_back(file + ":" + std::to_string(include.Line) + " includes " + include.Written.Name +
-                                ": " + why);
+                found.push_back(file + ":" + std::to_string(include.Line) + " includes " +
+                                include.Written.Name + ": " + why);
         }
     }
     return found;
@@ -160,7 +162,8 @@ TEST(Layering, EveryIncludePointsDownTheLayers) {
 // PLIX's and the companions' tests include what their program may and the
 // harness, so they can be built without TROV.
 TEST(Layering, TestsIncludeOnlyWhatTheirProgramMayAndTheHarness) {
-    for (const std::string& violation : TestViolations(TESTS_ROOT, SOURCE_ROOT)) ADD_FAILURE() << violation;
+    for (const std::string& violation : TestViolations(TESTS_ROOT, SOURCE_ROOT))
+        ADD_FAILURE() << violation;
 }
 
 // A file with another ending would be compiled or included unread.
@@ -230,9 +233,10 @@ protected:
         char pattern[] = "/tmp/layering_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
-        for (const char* header : {"platform/screen.h", "startup/command_loop.h", "companions/pkunzip/zip_directory.h",
-                                   "companions/pkzip/zip_options.h", "companions/shared/printable.h", "fileops/copy_one.h",
-                                   "state/trov.h"})
+        for (const char* header :
+             {"platform/screen.h", "startup/command_loop.h", "companions/pkunzip/zip_directory.h",
+              "companions/pkzip/zip_options.h", "companions/shared/printable.h", "fileops/copy_one.h",
+              "state/trov.h"})
             Write(header, "#pragma once\n");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -252,8 +256,10 @@ TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
         {"platform/c.cpp", "#include \"../startup/command_loop.h\"\n", "upwards"},
         {"platform/d.hpp", "#include \"startup/command_loop.h\"\n", "upwards"},
         {"platform/e.ipp", "#include \"state/trov.h\"\n", "upwards"},
-        {"companions/pkzip/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n", "each other's insides"},
-        {"companions/shared/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n", "platform alone"},
+        {"companions/pkzip/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n",
+         "each other's insides"},
+        {"companions/shared/f.cpp", "#include \"companions/pkunzip/zip_directory.h\"\n",
+         "platform alone"},
         {"fileops/g.cpp", "#include <curses.h>\n", "terminal library"},
         {"fileops/h.cpp", "#include <ncursesw/curses.h>\n", "terminal library"},
         {"fileops/i.cpp", "#include \"copy_one.h\"\n", "\"folder/file\""},
@@ -269,11 +275,13 @@ TEST_F(PlantedTree, EveryWayAroundTheRuleIsFound) {
 }
 
 TEST_F(PlantedTree, WhatTheRuleAllowsPasses) {
-    Write("platform/screen.cpp", "#include \"platform/screen.h\"\n#include <vector>\n#include <sys/stat.h>\n");
+    Write("platform/screen.cpp",
+          "#include \"platform/screen.h\"\n#include <vector>\n#include <sys/stat.h>\n");
     Write("platform/terminal_screen.cpp", "#include <curses.h>\n#include \"platform/screen.h\"\n");
     Write("startup/main.cpp", "#include \"startup/command_loop.h\"\n#include \"fileops/copy_one.h\"\n");
-    Write("companions/pkzip/main.cpp", "#include \"companions/pkzip/zip_options.h\"\n#include \"platform/screen.h\"\n"
-                                       "#include \"companions/shared/printable.h\"\n");
+    Write("companions/pkzip/main.cpp",
+          "#include \"companions/pkzip/zip_options.h\"\n#include \"platform/screen.h\"\n"
+          "#include \"companions/shared/printable.h\"\n");
     EXPECT_EQ(Violations(root_), std::vector<std::string>());
 }
 // Sources and tests side by side in a temporary directory.
@@ -281,19 +289,22 @@ class PlantedTestTree : public PlantedTree {
 protected:
     void SetUp() override {
         PlantedTree::SetUp();
-        for (const char* file : {"tests/harness/temp_dir.h", "tests/support/session.h", "tests/companions/run_program.h",
-                                 "tests/formatter/plix_harness.h", "src/formatter/page_text.h",
-                                 "src/platform/screen.h", "src/companions/pkzip/zip_options.h"})
+        for (const char* file :
+             {"tests/harness/temp_dir.h", "tests/support/session.h", "tests/companions/run_program.h",
+              "tests/formatter/plix_harness.h", "src/formatter/page_text.h", "src/platform/screen.h",
+              "src/companions/pkzip/zip_options.h"})
             Write(file, "#pragma once\n");
     }
     std::vector<std::string> Found() { return TestViolations(root_ / "tests", root_ / "src"); }
 };
 
 TEST_F(PlantedTestTree, WhatTheRuleAllowsTestsPasses) {
-    Write("tests/formatter/a_test.cpp", "#include \"plix_harness.h\"\n#include \"temp_dir.h\"\n"
-                                        "#include \"formatter/page_text.h\"\n#include <gtest/gtest.h>\n");
-    Write("tests/companions/pkzip/b_test.cpp", "#include \"run_program.h\"\n#include \"platform/screen.h\"\n"
-                                               "#include \"companions/pkzip/zip_options.h\"\n");
+    Write("tests/formatter/a_test.cpp",
+          "#include \"plix_harness.h\"\n#include \"temp_dir.h\"\n"
+          "#include \"formatter/page_text.h\"\n#include <gtest/gtest.h>\n");
+    Write("tests/companions/pkzip/b_test.cpp",
+          "#include \"run_program.h\"\n#include \"platform/screen.h\"\n"
+          "#include \"companions/pkzip/zip_options.h\"\n");
     Write("tests/tree/c_test.cpp", "#include \"session.h\"\n#include \"platform/screen.h\"\n");
     EXPECT_EQ(Found(), std::vector<std::string>());
 }

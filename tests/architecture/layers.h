@@ -12,17 +12,16 @@ namespace layers {
 // platform <- screen <- state <- features <- startup; PLIX and the companion
 // programs stand apart.
 inline const std::map<std::string, int> Layers = {
-    {"platform", 0}, {"screen", 1},   {"state", 2},  {"filelist", 3}, {"fileops", 3},
-    {"tree", 3},     {"external", 3}, {"archive", 3}, {"viewer", 3},  {"startup", 4},
+    {"platform", 0}, {"screen", 1},   {"state", 2},   {"filelist", 3}, {"fileops", 3},
+    {"tree", 3},     {"external", 3}, {"archive", 3}, {"viewer", 3},   {"startup", 4},
 };
 constexpr int FeatureLayer = 3;
 
 // The headers one feature offers the others: copy and move choose their
 // target in the tree, commands end by reading the directory, and an
 // archive's listing is shown in the viewer.
-inline const std::set<std::string> PublicFeatureHeaders = {"tree/tree_display.h",
-                                                           "filelist/read_directory.h",
-                                                           "viewer/view_file.h"};
+inline const std::set<std::string> PublicFeatureHeaders = {
+    "tree/tree_display.h", "filelist/read_directory.h", "viewer/view_file.h"};
 
 // A path's room: its first folder, except that each companion program is a
 // room of its own, so PKZIP cannot reach into PKUNZIP.
@@ -102,8 +101,8 @@ inline bool OffersPublicHeader(const std::string& room) {
 inline const std::set<std::string> TerminalOwners = {"platform/terminal_screen.cpp",
                                                      "platform/terminal_type.cpp"};
 inline const std::set<std::string> TerminalHeaders = {
-    "curses.h", "ncurses.h", "term.h", "termcap.h", "unctrl.h", "term_entry.h", "tic.h",
-    "panel.h",  "menu.h",    "form.h", "eti.h",     "cursesw.h", "cursesp.h",   "ncurses_dll.h"};
+    "curses.h", "ncurses.h", "term.h", "termcap.h", "unctrl.h",  "term_entry.h", "tic.h",
+    "panel.h",  "menu.h",    "form.h", "eti.h",     "cursesw.h", "cursesp.h",    "ncurses_dll.h"};
 inline const std::set<std::string> TerminalHeaderFolders = {"ncurses", "ncursesw"};
 
 inline bool IsTerminalHeader(const std::string& name) {

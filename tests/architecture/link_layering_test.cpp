@@ -115,7 +115,9 @@ struct BuildGraph {
 };
 
 // trov_library and trov_tests make a target that links the rest of their arguments.
-bool MakesLinkedTarget(const CMakeCall& call) { return call.Name == "trov_library" || call.Name == "trov_tests"; }
+bool MakesLinkedTarget(const CMakeCall& call) {
+    return call.Name == "trov_library" || call.Name == "trov_tests";
+}
 
 // The targets and links of the build below `root`, added to `graph`.
 void ReadBuildInto(BuildGraph& graph, const fs::path& root, const std::string& prefix) {
@@ -125,11 +127,13 @@ void ReadBuildInto(BuildGraph& graph, const fs::path& root, const std::string& p
             !call.Args.empty())
             graph.RoomOfTarget[call.Args[0]] = call.Room;
     for (const CMakeCall& call : calls) {
-        if ((!MakesLinkedTarget(call) && call.Name != "target_link_libraries") || call.Args.empty()) continue;
+        if ((!MakesLinkedTarget(call) && call.Name != "target_link_libraries") || call.Args.empty())
+            continue;
         if (!graph.RoomOfTarget.contains(call.Args[0])) graph.RoomOfTarget[call.Args[0]] = call.Room;
         for (std::size_t i = 1; i < call.Args.size(); ++i) {
             const std::string& to = call.Args[i];
-            if (to == "PRIVATE" || to == "PUBLIC" || to == "INTERFACE" || to == "LINK_PRIVATE" || to == "LINK_PUBLIC")
+            if (to == "PRIVATE" || to == "PUBLIC" || to == "INTERFACE" || to == "LINK_PRIVATE" ||
+                to == "LINK_PUBLIC")
                 continue;
             graph.Links.push_back({call.Args[0], to});
         }
@@ -151,17 +155,21 @@ BuildGraph ReadBuildWithTests(const fs::path& sources, const fs::path& tests) {
 }
 
 bool IsTerminalLibrary(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return name.find("curses") != std::string::npos || name.find("tinfo") != std::string::npos;
 }
 
 // Empty when the link is allowed, else why not.
 std::string LinkViolation(const BuildGraph& graph, const Link& link) {
     std::string from = graph.RoomOfTarget.at(link.From);
-    if (link.To.find('$') != std::string::npos) return "name the library itself, so the link can be checked";
+    if (link.To.find('$') != std::string::npos)
+        return "name the library itself, so the link can be checked";
     auto to = graph.RoomOfTarget.find(link.To);
     if (to == graph.RoomOfTarget.end())
-        return IsTerminalLibrary(link.To) && from != "platform" ? "only the platform links the terminal library" : "";
+        return IsTerminalLibrary(link.To) && from != "platform"
+                   ? "only the platform links the terminal library"
+                   : "";
     return RoomViolation(from, to->second, OffersPublicHeader(to->second));
 }
 
@@ -193,7 +201,8 @@ std::vector<std::string> LinkViolations(const BuildGraph& graph) {
 }
 
 // A ring of libraries that link each other, as `a -> b -> a`, or empty.
-std::string RingThrough(const BuildGraph& graph, const std::string& start, std::vector<std::string>& path) {
+std::string RingThrough(const BuildGraph& graph, const std::string& start,
+                        std::vector<std::string>& path) {
     for (const Link& link : graph.Links) {
         if (link.From != path.back() || !graph.RoomOfTarget.contains(link.To)) continue;
         if (link.To == start) {
@@ -253,7 +262,8 @@ TEST(LinkLayering, CallsAreReadAsCMakeReadsThem) {
     EXPECT_EQ(calls[0].Name, "trov_library");
     EXPECT_EQ(calls[0].Args, (std::vector<std::string>{"trov_tree", "trov_filelist"}));
     EXPECT_EQ(calls[1].Name, "target_link_libraries");
-    EXPECT_EQ(calls[1].Args, (std::vector<std::string>{"trov_tree", "PRIVATE", "trov_state", "trov_screen"}));
+    EXPECT_EQ(calls[1].Args,
+              (std::vector<std::string>{"trov_tree", "PRIVATE", "trov_state", "trov_screen"}));
 }
 
 // A build of a few rooms in a temporary directory, to show the check the
@@ -270,8 +280,9 @@ protected:
         Write("tree", "trov_library(trov_tree trov_filelist)\n");
         Write("fileops", "trov_library(trov_fileops trov_tree)\n");
         Write("archive", "trov_library(trov_archive trov_filelist)\n");
-        Write("startup", "trov_library(trov_startup trov_fileops trov_archive)\nadd_executable(trov main.cpp)\n"
-                         "target_link_libraries(trov PRIVATE trov_startup)\n");
+        Write("startup",
+              "trov_library(trov_startup trov_fileops trov_archive)\nadd_executable(trov main.cpp)\n"
+              "target_link_libraries(trov PRIVATE trov_startup)\n");
         Write("companions/pkunzip", "trov_library(pkunzip_core PkgConfig::LIBARCHIVE trov_platform)\n");
         Write("companions/pkzip", "trov_library(trov_pkzip trov_platform)\n");
     }
@@ -308,10 +319,14 @@ TEST_F(PlantedBuild, EveryWayAroundTheRuleIsFound) {
     const std::vector<PlantedFault> faults = {
         {"platform", "target_link_libraries(trov_platform PUBLIC trov_screen)\n", "upwards"},
         {"filelist", "target_link_libraries(trov_filelist trov_archive)\n", "sideways"},
-        {"companions/pkzip", "target_link_libraries(trov_pkzip PRIVATE pkunzip_core)\n", "each other's insides"},
-        {"companions/pkzip", "target_link_libraries(trov_pkzip PRIVATE trov_screen)\n", "platform alone"},
-        {"fileops", "target_link_libraries(trov_fileops PRIVATE PkgConfig::NCURSESW)\n", "terminal library"},
-        {"fileops", "target_link_libraries(trov_fileops PRIVATE ${CURSES_LIBRARIES})\n", "name the library"},
+        {"companions/pkzip", "target_link_libraries(trov_pkzip PRIVATE pkunzip_core)\n",
+         "each other's insides"},
+        {"companions/pkzip", "target_link_libraries(trov_pkzip PRIVATE trov_screen)\n",
+         "platform alone"},
+        {"fileops", "target_link_libraries(trov_fileops PRIVATE PkgConfig::NCURSESW)\n",
+         "terminal library"},
+        {"fileops", "target_link_libraries(trov_fileops PRIVATE ${CURSES_LIBRARIES})\n",
+         "name the library"},
     };
     ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
         std::string before = Read(fault.Where);
@@ -326,7 +341,8 @@ TEST_F(PlantedBuild, ARingOfFeaturesIsFound) {
     Add("filelist", "target_link_libraries(trov_filelist trov_tree)\n");
     std::vector<std::string> rings = Rings(ReadBuild(root_));
     ASSERT_FALSE(rings.empty());
-    EXPECT_NE(rings[0].find("trov_filelist -> trov_tree -> trov_filelist"), std::string::npos) << rings[0];
+    EXPECT_NE(rings[0].find("trov_filelist -> trov_tree -> trov_filelist"), std::string::npos)
+        << rings[0];
 }
 // The planted build with PLIX and a tests' build beside it.
 class PlantedTestBuild : public PlantedBuild {
@@ -338,20 +354,24 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         tests_ = pattern;
         WriteTests("harness", "trov_library(test_harness GTest::gtest)\n");
-        WriteTests("support", "trov_library(trov_test_support test_harness trov_startup GTest::gtest)\n");
+        WriteTests("support",
+                   "trov_library(trov_test_support test_harness trov_startup GTest::gtest)\n");
         WriteTests("formatter", "trov_tests(plix_tests plix_formatter test_harness)\n");
         WriteTests("companions/pkzip", "trov_tests(pkzip_tests trov_pkzip test_harness)\n");
         WriteTests("tree", "trov_tests(tree_tests trov_test_support)\n");
-        WriteTests("e2e", "add_executable(key_echo key_echo.cpp)\n"
-                          "target_link_libraries(key_echo PRIVATE trov_platform)\n"
-                          "trov_tests(e2e_tests test_harness trov_platform)\n");
+        WriteTests("e2e",
+                   "add_executable(key_echo key_echo.cpp)\n"
+                   "target_link_libraries(key_echo PRIVATE trov_platform)\n"
+                   "trov_tests(e2e_tests test_harness trov_platform)\n");
     }
     void TearDown() override {
         fs::remove_all(tests_);
         PlantedBuild::TearDown();
     }
 
-    void WriteTests(const std::string& folder, const std::string& text) { WriteIn(tests_, folder, text); }
+    void WriteTests(const std::string& folder, const std::string& text) {
+        WriteIn(tests_, folder, text);
+    }
 
     fs::path tests_;
 };
@@ -368,9 +388,12 @@ TEST_F(PlantedTestBuild, ATestThatReachesPastItsProgramIsFound) {
         {"formatter", "target_link_libraries(plix_tests PRIVATE trov_platform)\n", "its own program"},
         {"formatter", "target_link_libraries(plix_tests PRIVATE trov_test_support)\n", "harness alone"},
         {"harness", "target_link_libraries(test_harness PUBLIC trov_platform)\n", "knows no program"},
-        {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_startup)\n", "platform alone"},
-        {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_test_support)\n", "harness alone"},
-        {"support", "target_link_libraries(trov_test_support PUBLIC plix_formatter)\n", "no other program"},
+        {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_startup)\n",
+         "platform alone"},
+        {"companions/pkzip", "target_link_libraries(pkzip_tests PRIVATE trov_test_support)\n",
+         "harness alone"},
+        {"support", "target_link_libraries(trov_test_support PUBLIC plix_formatter)\n",
+         "no other program"},
     };
     ExpectEachFoundAlone(faults, [&](const PlantedFault& fault) {
         std::string before = ReadIn(tests_, fault.Where);

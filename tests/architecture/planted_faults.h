@@ -18,8 +18,9 @@ struct PlantedFault {
 
 // `findWith` plants a fault, runs the check, takes the fault out again and
 // returns what the check found: each fault must be found alone, for its reason.
-inline void ExpectEachFoundAlone(const std::vector<PlantedFault>& faults,
-                                 const std::function<std::vector<std::string>(const PlantedFault&)>& findWith) {
+inline void ExpectEachFoundAlone(
+    const std::vector<PlantedFault>& faults,
+    const std::function<std::vector<std::string>(const PlantedFault&)>& findWith) {
     for (const PlantedFault& fault : faults) {
         SCOPED_TRACE(std::string(fault.Where) + ": " + fault.Text);
         std::vector<std::string> found = findWith(fault);

@@ -10,7 +10,8 @@ namespace {
 // list file as it was while PKZIP ran; an interpreter that notes each line.
 void RecordingArchivers(Session& s, Drive& c, const std::string& listing = "  listing line\n") {
     s.RecordCommandLines(c);
-    c.WriteScript("bin/PKZIP", "for a; do last=$a; done\ncat \"${last#@}\" > \"$(dirname \"$0\")/list\"\n");
+    c.WriteScript("bin/PKZIP",
+                  "for a; do last=$a; done\ncat \"${last#@}\" > \"$(dirname \"$0\")/list\"\n");
     c.WriteScript("bin/PKUNZIP", "printf '" + listing + "'\n");
     s.Shell.Settings.PathPrefix = c.Path("bin");
 }
@@ -53,8 +54,8 @@ TEST(ZipCommand, OffersTheHighlightedArchivesNameOnly) {
 // The options as typed; the archive by its host path, found as copy and move
 // find their target.
 TEST(ZipCommand, WritesTheListAndTheCommandLine) {
-    for (auto [options, line] : {std::pair{"-a", "PKZIP -a {}/arch @PKTMP.LST"},
-                                 std::pair{"", "PKZIP  {}/arch @PKTMP.LST"}}) {
+    for (auto [options, line] :
+         {std::pair{"-a", "PKZIP -a {}/arch @PKTMP.LST"}, std::pair{"", "PKZIP  {}/arch @PKTMP.LST"}}) {
         Drive c;
         c.Write("A.TXT", "");
         c.Write("B.TXT", "");

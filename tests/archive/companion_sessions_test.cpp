@@ -19,7 +19,9 @@ std::string UnzipSays(const std::string& option, const std::string& archive) {
     return RunProgram({"/usr/bin/unzip", option, archive}, options).Out;
 }
 
-std::vector<int> Downs(int count) { return std::vector<int>(static_cast<std::size_t>(count), Key::Down); }
+std::vector<int> Downs(int count) {
+    return std::vector<int>(static_cast<std::size_t>(count), Key::Down);
+}
 
 std::vector<int> Joined(std::vector<int> first, const std::vector<int>& then) {
     first.insert(first.end(), then.begin(), then.end());
@@ -54,10 +56,8 @@ TEST(ZipWithCompanions, TheArchiveNameIsADosPathOfAnyDriveAndCase) {
         bool onD;
     };
     const Case cases[] = {
-        {"c:\\dst\\t1", "dst/t1.zip", false},
-        {"C:\\DST\\T2", "dst/T2.zip", false},
-        {"\\dst\\t3", "dst/t3.zip", false},
-        {"..\\dst\\my arch", "dst/my arch.zip", false},
+        {"c:\\dst\\t1", "dst/t1.zip", false},  {"C:\\DST\\T2", "dst/T2.zip", false},
+        {"\\dst\\t3", "dst/t3.zip", false},    {"..\\dst\\my arch", "dst/my arch.zip", false},
         {"d:\\keep\\t5", "keep/t5.zip", true},
     };
     for (const Case& k : cases) {
@@ -130,7 +130,8 @@ TEST(ArchiveCommandsWithCompanions, AFailureWaitsForAKeyASuccessDoesNot) {
         int unzipPrompts;  // the command's own and the one after it
     };
     const Case cases[] = {
-        {"Z into a missing directory", Keys({" ", "z", "c:\\nowhere\\t1", Key::Enter, Key::Enter}), true, 0},
+        {"Z into a missing directory", Keys({" ", "z", "c:\\nowhere\\t1", Key::Enter, Key::Enter}), true,
+         0},
         {"Z", Keys({" ", "z", "good", Key::Enter, Key::Enter}), false, 1},
         {"U of a file that is no archive", Keys({"u", "out", Key::Enter}), true, 1},
         {"V of a file that is no archive", Keys({"v"}), true, 0},
@@ -144,9 +145,11 @@ TEST(ArchiveCommandsWithCompanions, AFailureWaitsForAKeyASuccessDoesNot) {
         WithCompanions(s);
         s.Run();
         bool waited = false;
-        for (const std::string& row : s.Shot(0).Glyphs) waited = waited || row.starts_with(" - any key -");
+        for (const std::string& row : s.Shot(0).Glyphs)
+            waited = waited || row.starts_with(" - any key -");
         EXPECT_EQ(waited, k.fails) << k.what;
-        EXPECT_EQ(std::count(s.StatusLog.begin(), s.StatusLog.end(), "unzip to: "), k.unzipPrompts) << k.what;
+        EXPECT_EQ(std::count(s.StatusLog.begin(), s.StatusLog.end(), "unzip to: "), k.unzipPrompts)
+            << k.what;
     }
 }
 }  // namespace

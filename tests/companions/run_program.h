@@ -35,8 +35,8 @@ inline ProgramOptions CompanionOptions(const std::string& dir, const std::vector
 // A started program whose output waits in a pipe until it is read.
 class RunningProgram {
 public:
-    RunningProgram(const std::vector<std::string>& args, const std::string& dir, const std::vector<std::string>& env,
-                   const std::function<void()>& inChild = {})
+    RunningProgram(const std::vector<std::string>& args, const std::string& dir,
+                   const std::vector<std::string>& env, const std::function<void()>& inChild = {})
         : program_(args, CompanionOptions(dir, env, inChild)) {}
 
     pid_t Pid() const { return program_.Pid(); }
@@ -53,7 +53,8 @@ private:
 };
 
 inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir,
-                             const std::vector<std::string>& env, const std::function<void()>& inChild = {}) {
+                             const std::vector<std::string>& env,
+                             const std::function<void()>& inChild = {}) {
     RunningProgram program(args, dir, env, inChild);
     return program.Finish();
 }

@@ -40,7 +40,8 @@ public:
 
     static void Flushed(int fd) {
         struct stat info {};
-        if (open_ && ::fstat(fd, &info) == 0) open_->Calls.push_back({Call::Flush, info.st_dev, info.st_ino});
+        if (open_ && ::fstat(fd, &info) == 0)
+            open_->Calls.push_back({Call::Flush, info.st_dev, info.st_ino});
     }
     static void Renaming(int dirfd, const char* from) {
         struct stat info {};
@@ -50,11 +51,11 @@ public:
 
     // Position of the first call of that kind on that file from `start` on; npos when none.
     std::size_t First(Call what, const struct stat& file, std::size_t start = 0) const {
-        auto it = std::find_if(Calls.begin() + static_cast<std::ptrdiff_t>(std::min(start, Calls.size())),
-                               Calls.end(), [&](const FileCall& call) {
-                                   return call.What == what && call.Device == file.st_dev &&
-                                          call.Inode == file.st_ino;
-                               });
+        auto it = std::find_if(
+            Calls.begin() + static_cast<std::ptrdiff_t>(std::min(start, Calls.size())), Calls.end(),
+            [&](const FileCall& call) {
+                return call.What == what && call.Device == file.st_dev && call.Inode == file.st_ino;
+            });
         return it == Calls.end() ? std::string::npos : static_cast<std::size_t>(it - Calls.begin());
     }
 
@@ -97,9 +98,11 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     return Next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
 }
 
-extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) noexcept {
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned flags) noexcept {
     CallLog::Renaming(fromDir, from);
-    return Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to, flags);
+    return Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir,
+                                                                                    to, flags);
 }
 
 namespace {
@@ -132,7 +135,9 @@ TEST_P(ReplaceOrder, TheNewTextReachesTheDiskBeforeItTakesTheName) {
 
 INSTANTIATE_TEST_SUITE_P(NewAndReplaced, ReplaceOrder,
                          ::testing::Values(ReplaceCase{"New", false}, ReplaceCase{"Replaced", true}),
-                         [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<ReplaceCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // A temporary file left behind by an earlier run of the same process number
 // is someone else's: written over without being cut, TROV.CFG would come out

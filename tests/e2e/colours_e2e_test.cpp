@@ -155,7 +155,10 @@ const char* const DirectTypes =
 TEST_F(ColoursInTmux, DirectColourTerminalsGetThePcPalette) {
     scratch.Write("direct.src", DirectTypes);
     std::string terminfo = scratch.Path("terminfo");
-    ASSERT_EQ(RunProgram({"tic", "-x", "-o", terminfo, scratch.Path("direct.src")}, WithTestsEnvironment()).Status, 0)
+    ASSERT_EQ(
+        RunProgram({"tic", "-x", "-o", terminfo, scratch.Path("direct.src")}, WithTestsEnvironment())
+            .Status,
+        0)
         << "tic could not compile the test's terminal types";
     for (const char* type : {"trov-direct", "trov-direct-colons"}) {
         SCOPED_TRACE(type);

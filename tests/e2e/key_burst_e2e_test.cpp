@@ -33,9 +33,10 @@ TEST(KeyBurstInTmux, TwoThousandArrowsOnTaggedFilesOnlyMoveTheHighlight) {
     ASSERT_TRUE(tmux.SendKeys(arrows));
 
     // The second page, f33 to f39, with the bar on f34.
-    ASSERT_TRUE(tmux.WaitUntil([](const std::string& screen) {
-        return screen.find("\u25BAf33") != std::string::npos;
-    }, std::chrono::milliseconds(20000))) << tmux.Text();
+    ASSERT_TRUE(tmux.WaitUntil(
+        [](const std::string& screen) { return screen.find("\u25BAf33") != std::string::npos; },
+        std::chrono::milliseconds(20000)))
+        << tmux.Text();
     ASSERT_TRUE(tmux.WaitUntil([&tmux](const std::string&) {
         return tmux.LineWithColours(3).find("47m") != std::string::npos;
     })) << tmux.TextWithColours();

@@ -22,19 +22,19 @@ struct Press {
 };
 
 const Press Presses[] = {
-    {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right},
-    {"Home", Key::Home},   {"End", Key::End},     {"PPage", Key::PgUp},  {"NPage", Key::PgDn},
-    {"IC", Key::Ins},      {"DC", Key::Del},      {"F1", Key::F1},       {"M-c", Key::AltC},
-    {"M-R", Key::AltR},    {"Escape", Key::Esc},  {"Enter", Key::Enter}, {"BSpace", Key::Backspace},
-    {"C-e", Key::CtrlE},   {"é", 130, true},      {"F10", Key::F10},     {"Tab", Key::Tab},
+    {"Up", Key::Up},     {"Down", Key::Down},  {"Left", Key::Left},   {"Right", Key::Right},
+    {"Home", Key::Home}, {"End", Key::End},    {"PPage", Key::PgUp},  {"NPage", Key::PgDn},
+    {"IC", Key::Ins},    {"DC", Key::Del},     {"F1", Key::F1},       {"M-c", Key::AltC},
+    {"M-R", Key::AltR},  {"Escape", Key::Esc}, {"Enter", Key::Enter}, {"BSpace", Key::Backspace},
+    {"C-e", Key::CtrlE}, {"é", 130, true},     {"F10", Key::F10},     {"Tab", Key::Tab},
     {"a", 'a', true},
 };
 
 // Byte forms other terminals send, through the same real terminal path.
 const Press RawForms[] = {
-    {"\x1bOH", Key::Home}, {"\x1b[7~", Key::Home}, {"\x1b[8~", Key::End},
-    {"\x1b[[A", Key::F1},  {"\x1bOA", Key::Up},    {"\x7f", Key::Backspace},
-    {"\x1b[1;5C", Key::Right}, {"\x1b[99~", 0},    {"\x1bx", Key::AltLetter('x')},
+    {"\x1bOH", Key::Home},     {"\x1b[7~", Key::Home}, {"\x1b[8~", Key::End},
+    {"\x1b[[A", Key::F1},      {"\x1bOA", Key::Up},    {"\x7f", Key::Backspace},
+    {"\x1b[1;5C", Key::Right}, {"\x1b[99~", 0},        {"\x1bx", Key::AltLetter('x')},
 };
 
 class KeyEchoSession : public testing::Test {

@@ -15,8 +15,9 @@ TEST(LastDirectoryInTmux, ARelativeFileIsTakenFromTheStartingDirectory) {
     Drive c("C");
     c.Write("start/here.txt", "");
     c.Write("Proj/Src/code.txt", "");
-    TmuxSession tmux({TROV_PATH}, TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root(), "TROV_LASTDIR=lastdir"},
-                                              c.Path("start")});
+    TmuxSession tmux(
+        {TROV_PATH},
+        TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root(), "TROV_LASTDIR=lastdir"}, c.Path("start")});
     ASSERT_TRUE(tmux.Started());
     ASSERT_TRUE(tmux.WaitFor("here.txt")) << tmux.Text();
     ASSERT_TRUE(tmux.SendKey("p"));

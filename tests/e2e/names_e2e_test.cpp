@@ -15,16 +15,17 @@ struct NamesInTmux : ::testing::Test {
     std::unique_ptr<TmuxSession> tmux;
 
     void Start(int rows) {
-        tmux = std::make_unique<TmuxSession>(std::vector<std::string>{TROV_PATH},
-                                             TmuxOptions{rows, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
+        tmux = std::make_unique<TmuxSession>(
+            std::vector<std::string>{TROV_PATH},
+            TmuxOptions{rows, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
         ASSERT_TRUE(tmux->Started());
         ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
     }
     std::string Line(int row) const { return tmux->Lines().at(static_cast<std::size_t>(row - 1)); }
 };
 
-const char* const Names[] = {"Привет.txt", "日本語.txt", "Ελληνικά.txt", "\U0001F600.txt",
-                             "README.txt", "Readme.txt"};
+const char* const Names[] = {"Привет.txt",     "日本語.txt", "Ελληνικά.txt",
+                             "\U0001F600.txt", "README.txt", "Readme.txt"};
 
 // The name in its 14 columns, then the columns that follow it.
 std::string Row(const std::string& name, int nameColumns) {

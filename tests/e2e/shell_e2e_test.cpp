@@ -156,7 +156,9 @@ TEST_P(InterruptInTmux, CtrlCInTheShellEndsOnlyTheShellsProgram) {
     ASSERT_TRUE(tmux->Type("sleep 100"));
     ASSERT_TRUE(tmux->SendKey("Enter"));
     ASSERT_TRUE(tmux->WaitUntil([&](const std::string&) {
-        return RunsInPane(*tmux, std::string("sleep\0" "100\0", 10));
+        return RunsInPane(*tmux, std::string("sleep\0"
+                                             "100\0",
+                                             10));
     })) << tmux->Text();
     ASSERT_TRUE(tmux->SendKey("C-c"));
     ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return ShellWaitsAtPrompt(s, 2); }))
@@ -218,10 +220,11 @@ protected:
 // X start at the left margin in plain colours below what the program printed
 // on the shell's screen, and TROV draws there, not on the alternate screen.
 TEST_P(ChildLeftoversInTmux, TerminalIsTrovsAgainAfterAChildDiesMidScreen) {
-    const std::string wreck = "echo before-alt\n"
-                              "printf '\\033[?1049h\\033[31;44mon the alternate screen\\n'\n"
-                              "stty raw -echo\n"
-                              "kill -9 $$\n";
+    const std::string wreck =
+        "echo before-alt\n"
+        "printf '\\033[?1049h\\033[31;44mon the alternate screen\\n'\n"
+        "stty raw -echo\n"
+        "kill -9 $$\n";
     Drive tools("T");
     tools.WriteScript("wreck", wreck);
     std::string program = Executed() ? "wreck" : "note.txt";
@@ -247,9 +250,12 @@ TEST_P(ChildLeftoversInTmux, TerminalIsTrovsAgainAfterAChildDiesMidScreen) {
         ASSERT_TRUE(tmux->SendKey("z"));
     }
     ASSERT_TRUE(tmux->WaitUntil([&](const std::string& screen) {
-        return tmux->Format("#{alternate_on}") == "0" && screen.find("bytes free") != std::string::npos &&
-               screen.find("alternate screen") == std::string::npos && screen.find("any key") == std::string::npos;
-    })) << tmux->Text() << "alternate screen: " << tmux->Format("#{alternate_on}");
+        return tmux->Format("#{alternate_on}") == "0" &&
+               screen.find("bytes free") != std::string::npos &&
+               screen.find("alternate screen") == std::string::npos &&
+               screen.find("any key") == std::string::npos;
+    })) << tmux->Text()
+        << "alternate screen: " << tmux->Format("#{alternate_on}");
     EXPECT_EQ(Line(1), " directory of c:\\");
     EXPECT_TRUE(Line(2).starts_with(" " + program + " ")) << tmux->Text();
     EXPECT_TRUE(BarOnRow(2)) << tmux->TextWithColours();
@@ -304,8 +310,7 @@ TEST_P(BlankScreenInTmux, KeyThatEndsTheBlankScreenIsNoCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, BlankScreenInTmux,
                          testing::Values(EndingKey{"HelpKey", "h"}, EndingKey{"Down", "Down"},
-                                         EndingKey{"Space", "Space"},
-                                         EndingKey{"Escape", "Escape"}),
+                                         EndingKey{"Space", "Space"}, EndingKey{"Escape", "Escape"}),
                          [](const testing::TestParamInfo<EndingKey>& info) {
                              return std::string(info.param.name);
                          });

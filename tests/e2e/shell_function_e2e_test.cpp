@@ -33,7 +33,8 @@ TEST_P(ShellFunctionInTmux, ShellLandsWhereTrovWasLeft) {
     c.Write("Proj/Src/code.txt", "");
     std::string trovDir = fs::path(TROV_PATH).parent_path().string();
     TmuxSession tmux(shell.Command,
-                     TmuxOptions{25, 80,
+                     TmuxOptions{25,
+                                 80,
                                  {"TROV_DRIVES=C=" + c.Root(), "SHELL=/bin/sh", "PS1=$ ",
                                   "TMPDIR=" + temp.Root(), "PATH=" + trovDir + ":/usr/bin:/bin"},
                                  c.Root()});
@@ -62,11 +63,12 @@ TEST_P(ShellFunctionInTmux, ShellLandsWhereTrovWasLeft) {
     EXPECT_TRUE(fs::is_empty(temp.Root())) << "the function's temporary file is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shells, ShellFunctionInTmux,
-    testing::Values(Shell{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
-                    Shell{"Zsh", {"/bin/zsh", "-f", "-i"}}),
-    [](const testing::TestParamInfo<Shell>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Shells, ShellFunctionInTmux,
+                         testing::Values(Shell{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
+                                         Shell{"Zsh", {"/bin/zsh", "-f", "-i"}}),
+                         [](const testing::TestParamInfo<Shell>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 }  // namespace
 #endif

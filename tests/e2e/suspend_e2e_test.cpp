@@ -68,8 +68,8 @@ protected:
     std::unique_ptr<TmuxSession> tmux;
 
     void StartTrov(const UserShell& shell, std::vector<std::string> env = {}) {
-        env.insert(env.end(), {"TROV_DRIVES=C=" + c.Root(), "SHELL=/bin/sh",
-                               std::string("PS1=") + Prompt + " "});
+        env.insert(env.end(),
+                   {"TROV_DRIVES=C=" + c.Root(), "SHELL=/bin/sh", std::string("PS1=") + Prompt + " "});
         tmux = std::make_unique<TmuxSession>(shell.command, TmuxOptions{25, 80, env, c.Root()});
         ASSERT_TRUE(tmux->Started());
         ASSERT_TRUE(tmux->WaitUntil(AtPrompt)) << tmux->Text();
@@ -125,8 +125,7 @@ const OwnScreen OwnScreens[] = {
     {"Viewer", "Enter", "first line of the note"},
 };
 
-class SuspendTrov : public TrovAsAJob,
-                    public testing::TestWithParam<std::tuple<UserShell, OwnScreen>> {
+class SuspendTrov : public TrovAsAJob, public testing::TestWithParam<std::tuple<UserShell, OwnScreen>> {
 protected:
     void SetUp() override { REQUIRE_TMUX(); }
 };
@@ -149,13 +148,15 @@ TEST_P(SuspendTrov, CtrlZGivesTheShellItsTerminalAndFgRedrawsTheScreen) {
 
     Fg();
     ASSERT_TRUE(tmux->WaitUntil([&](const std::string& text) {
-        return text.find("modes-42") == std::string::npos && text.find(screen.shown) != std::string::npos;
+        return text.find("modes-42") == std::string::npos &&
+               text.find(screen.shown) != std::string::npos;
     })) << tmux->Text();
     EXPECT_EQ(tmux->Text().find("Stopped"), std::string::npos) << tmux->Text();
     if (*screen.key) {
         ASSERT_TRUE(tmux->SendKey("Escape"));
         ASSERT_TRUE(tmux->WaitUntil([&](const std::string& text) {
-            return text.find(screen.shown) == std::string::npos && text.find(" note.txt") != std::string::npos;
+            return text.find(screen.shown) == std::string::npos &&
+                   text.find(" note.txt") != std::string::npos;
         })) << tmux->Text();
     }
     EXPECT_EQ(tmux->Lines().at(0), " directory of c:\\") << tmux->Text();
@@ -240,7 +241,8 @@ TEST_P(SuspendChild, CtrlZInAChildStopsTheJobAndLeavesTrovsModesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UserShells, SuspendChild,
-                         testing::Combine(testing::ValuesIn(UserShells), testing::ValuesIn(AskingChildren)),
+                         testing::Combine(testing::ValuesIn(UserShells),
+                                          testing::ValuesIn(AskingChildren)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     std::get<1>(info.param).name;

@@ -26,8 +26,8 @@ struct WayOut {
 };
 
 const WayOut WaysOut[] = {
-    {"quit", 0, 0},           {"sigterm", SIGTERM, 143}, {"sighup", SIGHUP, 129},
-    {"sigint", SIGINT, 130},  {"sigsegv", SIGSEGV, 139}, {"sigabrt", SIGABRT, 134},
+    {"quit", 0, 0},          {"sigterm", SIGTERM, 143}, {"sighup", SIGHUP, 129},
+    {"sigint", SIGINT, 130}, {"sigsegv", SIGSEGV, 139}, {"sigabrt", SIGABRT, 134},
     {"sigbus", SIGBUS, 135},
 };
 

@@ -39,7 +39,8 @@ struct TerminalTypeInTmux : ::testing::Test {
     std::string CompiledLackingTypes() {
         scratch.Write("lacking.src", LackingTypes);
         std::string dir = scratch.Path("terminfo");
-        ProgramResult tic = RunProgram({"tic", "-x", "-o", dir, scratch.Path("lacking.src")}, WithTestsEnvironment());
+        ProgramResult tic = RunProgram({"tic", "-x", "-o", dir, scratch.Path("lacking.src")},
+                                       WithTestsEnvironment());
         return tic.Status == 0 ? dir : std::string();
     }
 };
@@ -60,10 +61,10 @@ class DelayMarkers : public TerminalTypeInTmux, public testing::WithParamInterfa
 TEST_P(DelayMarkers, NeverReachTheScreen) {
     const WayOut& way = GetParam();
     std::string pidFile = scratch.Path("pid");
-    Start({"/bin/sh", "-c",
-           "/bin/sh -c 'echo $$ >\"$1\"; exec \"$0\"' \"$0\" \"$1\"; echo \"shell: $?\"",
-           TROV_PATH, pidFile},
-          {"TERM=vt100"});
+    Start(
+        {"/bin/sh", "-c", "/bin/sh -c 'echo $$ >\"$1\"; exec \"$0\"' \"$0\" \"$1\"; echo \"shell: $?\"",
+         TROV_PATH, pidFile},
+        {"TERM=vt100"});
     ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
     if (way.signal == 0) {
         tmux->SendKey("Escape");

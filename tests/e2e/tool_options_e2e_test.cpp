@@ -99,9 +99,9 @@ TEST(ExitStatus, AFileThatCannotBeViewedLeavesTheTerminalAlone) {
     REQUIRE_TMUX();
     Drive c("C");
     c.Write("readme.txt", "text\n");
-    TmuxSession tmux({"/bin/sh", "-c", "echo earlier output; \"$0\" nonexist.txt; echo \"status: $?\"",
-                      TROV_PATH},
-                     TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
+    TmuxSession tmux(
+        {"/bin/sh", "-c", "echo earlier output; \"$0\" nonexist.txt; echo \"status: $?\"", TROV_PATH},
+        TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
     ASSERT_TRUE(tmux.Started());
     ASSERT_TRUE(tmux.WaitFor("status: ")) << tmux.Text();
     std::vector<std::string> lines = tmux.Lines();
@@ -125,7 +125,8 @@ TEST(ToolOptions, UnknownOptionIsAnError) {
 TEST(ToolOptions, DoubleDashEndsTheOptions) {
     REQUIRE_TMUX();
     // The viewer heads its help line with the name in lower case.
-    const std::pair<const char*, const char*> names[] = {{"--notes", "--notes"}, {"-h", "-h"}, {"-V", "-v"}};
+    const std::pair<const char*, const char*> names[] = {
+        {"--notes", "--notes"}, {"-h", "-h"}, {"-V", "-v"}};
     for (auto [name, shown] : names) {
         SCOPED_TRACE(name);
         Drive c("C");

@@ -65,7 +65,8 @@ TEST_F(TrovInTmux, PagingAndTheTagMark) {
     ASSERT_TRUE(tmux->WaitFor("\u25BAf11")) << tmux->Text();
     EXPECT_TRUE(Line(2).starts_with("\u25BAf10"));
     tmux->SendKey("Right");
-    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return s.find(" f33") != std::string::npos; }));
+    ASSERT_TRUE(
+        tmux->WaitUntil([](const std::string& s) { return s.find(" f33") != std::string::npos; }));
     EXPECT_TRUE(Line(2).starts_with(" f33"));
     EXPECT_TRUE(Line(8).starts_with(" f39"));
     EXPECT_EQ(Line(9), "");
@@ -78,11 +79,12 @@ TEST_F(TrovInTmux, EscLeavesTheListWithTheBottomRowCleared) {
     MakeKnownFiles(c);
     // A shell waits after trov, so the pane shows what trov left behind.
     std::vector<std::string> command{"/bin/sh", "-c", "\"$0\"; sleep 30", TROV_PATH};
-    tmux = std::make_unique<TmuxSession>(
-        command, TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
+    tmux = std::make_unique<TmuxSession>(command,
+                                         TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
     ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
     tmux->SendKey("Escape");
-    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return s.find("bytes free") == std::string::npos; }));
+    ASSERT_TRUE(
+        tmux->WaitUntil([](const std::string& s) { return s.find("bytes free") == std::string::npos; }));
     EXPECT_EQ(Line(3), " readme.txt     1234     14:05 06-30-92 ---a");
     EXPECT_EQ(Line(25), "");
     EXPECT_EQ(tmux->Format("#{cursor_x},#{cursor_y}"), "0,24");
@@ -131,8 +133,8 @@ TEST_F(TrovInTmux, SmallTerminalSaysSoUntilItGrows) {
     REQUIRE_TMUX();
     MakeKnownFiles(c);
     std::vector<std::string> command{TROV_PATH};
-    tmux = std::make_unique<TmuxSession>(
-        command, TmuxOptions{10, 40, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
+    tmux = std::make_unique<TmuxSession>(command,
+                                         TmuxOptions{10, 40, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
     ASSERT_TRUE(tmux->WaitFor("terminal too small")) << tmux->Text();
     EXPECT_EQ(tmux->Text().find(" big.dat"), std::string::npos) << tmux->Text();
     tmux->SendKeys({"Down", "Space", "h"});
@@ -161,8 +163,8 @@ TEST_F(TrovInTmux, NamedFileIsViewedAndTheProgramEnds) {
     REQUIRE_TMUX();
     c.Write("docs/Notes.txt", "hello from the notes\n");
     std::vector<std::string> command{TROV_PATH, "docs/Notes.txt"};
-    tmux = std::make_unique<TmuxSession>(
-        command, TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
+    tmux = std::make_unique<TmuxSession>(command,
+                                         TmuxOptions{25, 80, {"TROV_DRIVES=C=" + c.Root()}, c.Root()});
     ASSERT_TRUE(tmux->WaitFor("hello from the notes")) << tmux->Text();
     tmux->SendKey("Escape");
     EXPECT_EQ(tmux->WaitForExit(), 0);

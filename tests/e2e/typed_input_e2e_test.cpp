@@ -32,7 +32,9 @@ struct TypedInputInTmux : ::testing::Test {
         ASSERT_TRUE(tmux->Started());
         ASSERT_TRUE(tmux->WaitFor("bytes free")) << tmux->Text();
     }
-    bool Highlighted(int row) const { return tmux->LineWithColours(row).find("47m") != std::string::npos; }
+    bool Highlighted(int row) const {
+        return tmux->LineWithColours(row).find("47m") != std::string::npos;
+    }
     // Trov itself, among the processes below the pane's.
     int TrovPid() const {
         std::vector<std::string> below{tmux->Format("#{pane_pid}")};
@@ -84,7 +86,8 @@ TEST_F(TypedInputInTmux, CyrillicTypedIntoRenameNamesTheFile) {
     ASSERT_TRUE(tmux->Type(name));
     ASSERT_TRUE(tmux->WaitFor("rename file: " + name)) << tmux->Text();
     tmux->SendKey("Enter");
-    ASSERT_TRUE(tmux->WaitFor("\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt")) << tmux->Text();  // listed, lower case
+    ASSERT_TRUE(tmux->WaitFor("\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt"))
+        << tmux->Text();  // listed, lower case
     tmux->SendKey("Escape");
     ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();
     EXPECT_EQ(c.Read(name), "a");
@@ -100,8 +103,9 @@ TEST_F(TypedInputInTmux, APasteInAFieldStaysInTheField) {
     ASSERT_TRUE(tmux->Paste("renamed.txt\nkeep all"));
     ASSERT_TRUE(tmux->WaitFor("rename file: renamed.txtkeep all")) << tmux->Text();
     tmux->SendKey("Escape");
-    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return s.find("rename file:") == std::string::npos; }))
-        << tmux->Text();
+    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) {
+        return s.find("rename file:") == std::string::npos;
+    })) << tmux->Text();
     tmux->SendKey("Escape");
     ASSERT_TRUE(tmux->WaitFor("exit=0")) << tmux->Text();
     EXPECT_EQ(c.Read("a.txt"), "a");
@@ -114,8 +118,9 @@ TEST_F(TypedInputInTmux, AChildProgramGetsPastesUnmarked) {
     for (const char* name : FiveFiles) c.Write(name, name);
     Start();
     tmux->SendKey("o");
-    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return s.starts_with("#") || s.starts_with("$"); }))
-        << tmux->Text();
+    ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) {
+        return s.starts_with("#") || s.starts_with("$");
+    })) << tmux->Text();
     tmux->Type("cat -v");
     tmux->SendKey("Enter");
     tmux->Paste("in-child");
@@ -165,7 +170,8 @@ TEST_F(TypedInputInTmux, APathLongerThanTheFieldIsTypedWhole) {
     tmux->Type("C:\\projects\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data");
     ASSERT_TRUE(tmux->WaitFor("quarterly-summaries\\north-wing\\qa\\data")) << tmux->Text();
     tmux->SendKey("Enter");
-    ASSERT_TRUE(tmux->WaitFor(" directory of c:\\...\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data"))
+    ASSERT_TRUE(tmux->WaitFor(
+        " directory of c:\\...\\customer-reports\\quarterly-summaries\\north-wing\\qa\\data"))
         << tmux->Text();
     ASSERT_TRUE(tmux->WaitFor("5 file(s)")) << tmux->Text();
     tmux->SendKey("Escape");
@@ -217,6 +223,7 @@ TEST_P(PasteModeAtTheEnd, IsOffForTheShell) {
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, PasteModeAtTheEnd, testing::Values(0, SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& info) {
-                             return info.param == 0 ? std::string("esc") : "signal" + std::to_string(info.param);
+                             return info.param == 0 ? std::string("esc")
+                                                    : "signal" + std::to_string(info.param);
                          });
 #endif

@@ -31,15 +31,15 @@ struct ViewerInTmux : ::testing::Test {
     void Start(const std::vector<std::string>& args) {
         std::vector<std::string> command{TROV_PATH};
         command.insert(command.end(), args.begin(), args.end());
-        TmuxOptions options{25, 80, {"TROV_DRIVES=C=" + c.Root(), "XDG_STATE_HOME=" + state.Root()}, c.Root()};
+        TmuxOptions options{
+            25, 80, {"TROV_DRIVES=C=" + c.Root(), "XDG_STATE_HOME=" + state.Root()}, c.Root()};
         tmux = std::make_unique<TmuxSession>(command, options);
         ASSERT_TRUE(tmux->Started());
     }
     std::string Line(int row) const { return tmux->Lines().at(static_cast<std::size_t>(row - 1)); }
     bool TopLineIs(const std::string& text) const {
-        return tmux->WaitUntil([&](const std::string& screen) {
-            return screen.substr(0, screen.find('\n')) == text;
-        });
+        return tmux->WaitUntil(
+            [&](const std::string& screen) { return screen.substr(0, screen.find('\n')) == text; });
     }
 };
 

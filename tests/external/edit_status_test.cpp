@@ -21,7 +21,8 @@ TEST(EditWithCompanion, AFailedEditorWaitsForAKeyASuccessfulOneDoesNot) {
         s.Shell.Settings.PathPrefix = COMPANION_DIR;
         s.Run();
         bool waited = false;
-        for (const std::string& row : s.Shot(0).Glyphs) waited = waited || row.starts_with(" - any key -");
+        for (const std::string& row : s.Shot(0).Glyphs)
+            waited = waited || row.starts_with(" - any key -");
         EXPECT_EQ(waited, status != 0) << status;
         EXPECT_EQ(s.StatusShown("unzip to: "), status == 0) << status;
         EXPECT_TRUE(s.StatusShown("editing: readme.txt...")) << status;

@@ -15,8 +15,12 @@ struct NamedFile {
 // shell character in it never splits it into other words or commands.
 TEST(ExecuteCommand, ANameWithBlanksOrShellCharactersRunsAsOneName) {
     const NamedFile cases[] = {
-        {"my go.bat", false}, {"a;touch pwned.bat", false}, {"$(touch pwned).bat", false}, {"-x.bat", false},
-        {"my tool", true},    {"a;touch pwned", true},
+        {"my go.bat", false},
+        {"a;touch pwned.bat", false},
+        {"$(touch pwned).bat", false},
+        {"-x.bat", false},
+        {"my tool", true},
+        {"a;touch pwned", true},
     };
     for (const NamedFile& k : cases) {
         Drive c;

@@ -6,7 +6,8 @@
 namespace {
 // The editor the default settings name, first on PATH: notes its arguments.
 void RecordingEditor(Session& s, Drive& c) {
-    c.WriteScript("companions/EDIT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$(dirname \"$0\")/edited\"\n");
+    c.WriteScript("companions/EDIT",
+                  "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$(dirname \"$0\")/edited\"\n");
     s.Shell.Settings.PathPrefix = c.Path("companions");
 }
 

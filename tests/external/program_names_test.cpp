@@ -8,7 +8,8 @@
 namespace {
 // The editor the default settings name, first on PATH: notes its arguments.
 void RecordingEditor(Session& s, Drive& c) {
-    c.WriteScript("companions/EDIT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$(dirname \"$0\")/edited\"\n");
+    c.WriteScript("companions/EDIT",
+                  "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$(dirname \"$0\")/edited\"\n");
     s.Shell.Settings.PathPrefix = c.Path("companions");
 }
 
@@ -19,9 +20,15 @@ TEST(ExecuteCommand, OnlyTheExtensionMakesABatchFileOrProgram) {
         const char* name;
         bool handedOver;
     } cases[] = {
-        {"go.bat", true},           {"GO.BAT", true},          {"tool.com", true},
-        {"setup.Exe", true},        {"my.battery.txt", false}, {"notes.batch", false},
-        {"my.computer.txt", false}, {"old.exe.txt", false},    {"bat", false},
+        {"go.bat", true},
+        {"GO.BAT", true},
+        {"tool.com", true},
+        {"setup.Exe", true},
+        {"my.battery.txt", false},
+        {"notes.batch", false},
+        {"my.computer.txt", false},
+        {"old.exe.txt", false},
+        {"bat", false},
         {".bat", false},
     };
     for (const Case& k : cases) {
@@ -30,7 +37,8 @@ TEST(ExecuteCommand, OnlyTheExtensionMakesABatchFileOrProgram) {
         Session s(c, Keys({"x", "q", Key::Esc}));
         s.Run();
         EXPECT_EQ(s.Screen.HandOvers > 0, k.handedOver) << k.name;
-        EXPECT_EQ(s.StatusShown(std::string("executing ") + s.App.List.CurrentFile + "..."), k.handedOver)
+        EXPECT_EQ(s.StatusShown(std::string("executing ") + s.App.List.CurrentFile + "..."),
+                  k.handedOver)
             << k.name;
         if (!k.handedOver) {
             EXPECT_FALSE(c.Exists("ran.txt")) << k.name;
@@ -43,7 +51,7 @@ TEST(EditCommand, OnlyTheExtensionMakesAProgramThatIsNotEdited) {
         const char* name;
         bool refused;
     } cases[] = {
-        {"setup.exe", true},        {"SETUP.EXE", true},  {"tool.Com", true},
+        {"setup.exe", true},        {"SETUP.EXE", true},   {"tool.Com", true},
         {"my.computer.txt", false}, {"my.exe.txt", false}, {"go.bat", false},
         {"notes.comments", false},
     };

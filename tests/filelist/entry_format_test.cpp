@@ -36,12 +36,13 @@ TEST(EntryFormat, SizesOfOneToTenDigitsKeepTheColumns) {
 }
 
 TEST(EntryFormat, YearsAndTimes) {
-    struct Case { int year, hour, minute; const char* timeDate; };
+    struct Case {
+        int year, hour, minute;
+        const char* timeDate;
+    };
     const Case cases[] = {
-        {2000, 9, 5, "09:05 06-30-00 "},
-        {1992, 0, 0, "00:00 06-30-92 "},
-        {2079, 23, 59, "23:59 06-30-79 "},
-        {2107, 12, 30, "12:30 06-30-07 "},
+        {2000, 9, 5, "09:05 06-30-00 "},   {1992, 0, 0, "00:00 06-30-92 "},
+        {2079, 23, 59, "23:59 06-30-79 "}, {2107, 12, 30, "12:30 06-30-07 "},
         {1970, 1, 1, "01:01 06-30-70 "},
     };
     for (const Case& c : cases) {
@@ -54,12 +55,19 @@ TEST(EntryFormat, YearsAndTimes) {
 
 TEST(EntryFormat, AttributeLetters) {
     using namespace Attribute;
-    struct Case { std::uint8_t bits; const char* letters; };
-    const Case cases[] = {
-        {ReadOnly | Hidden, "rh--"}, {Archive, "---a"}, {0, "----"},
-        {ReadOnly | Hidden | System | Archive, "rhsa"}, {System, "--s-"},
+    struct Case {
+        std::uint8_t bits;
+        const char* letters;
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatEntry("x", Details(0, 2000, c.bits)).substr(40), c.letters);
+    const Case cases[] = {
+        {ReadOnly | Hidden, "rh--"},
+        {Archive, "---a"},
+        {0, "----"},
+        {ReadOnly | Hidden | System | Archive, "rhsa"},
+        {System, "--s-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatEntry("x", Details(0, 2000, c.bits)).substr(40), c.letters);
 }
 
 TEST(EntryFormat, NamesAreLowerCaseAndPaddedToFourteen) {
@@ -75,10 +83,15 @@ TEST(EntryFormat, TwoDigitsAndCommas) {
     EXPECT_EQ(TwoDigits(12), "12");
     EXPECT_EQ(TwoDigits(1992), "92");
     EXPECT_EQ(TwoDigits(2000), "00");
-    struct Case { long long n; const char* text; };
+    struct Case {
+        long long n;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1000000, "1,000,000"},
-        {2148, "2,148"}, {12345678901LL, "12,345,678,901"}, {-1234, "-1,234"},
+        {0, "0"},          {999, "999"},
+        {1000, "1,000"},   {1000000, "1,000,000"},
+        {2148, "2,148"},   {12345678901LL, "12,345,678,901"},
+        {-1234, "-1,234"},
     };
     for (const Case& c : cases) EXPECT_EQ(WithCommas(c.n), c.text);
 }
@@ -94,7 +107,10 @@ TEST(EntryFormat, OnDiskUnits) {
 // An entry keeps facts; its row, its shown name and its list file field are
 // all made from the same real name, and the tag shows in column 1 alone.
 TEST(EntryRow, TheTagShowsInColumnOneAndTheNameInTwoToThirteen) {
-    struct Case { const char* realName; const char* field; };
+    struct Case {
+        const char* realName;
+        const char* field;
+    };
     const Case cases[] = {
         {"README.TXT", "readme.txt  "},
         {"averylongname.markdown", "averylo~.mar"},

@@ -74,12 +74,25 @@ PlainReading ReadPlainly(const FileSystem& files, const std::string& dir) {
 // returns how many files it made.
 std::size_t MakeMixedDirectory(Drive& c) {
     std::mt19937 random(15);
-    const std::string odd[] = {"new\nline", "bad\xFF\xFEutf8", "caf\xC3\xA9.txt", "\xC3\x89" "COLE.TXT",
-                               " lead space", "README", "readme", "ReadMe", std::string(255, 'n'),
-                               "a.b.c.d", "trailing.", ".hidden", ".Hidden.TXT", "\x01\x1b[2J"};
+    const std::string odd[] = {"new\nline",
+                               "bad\xFF\xFEutf8",
+                               "caf\xC3\xA9.txt",
+                               "\xC3\x89"
+                               "COLE.TXT",
+                               " lead space",
+                               "README",
+                               "readme",
+                               "ReadMe",
+                               std::string(255, 'n'),
+                               "a.b.c.d",
+                               "trailing.",
+                               ".hidden",
+                               ".Hidden.TXT",
+                               "\x01\x1b[2J"};
     std::vector<std::string> names(std::begin(odd), std::end(odd));
     for (int i = 0; i < 2600; ++i) names.push_back("f" + std::to_string(i) + ".txt");
-    for (int i = 0; i < 800; ++i) names.push_back("Long_Report_" + std::to_string(i) + "_final.markdown");
+    for (int i = 0; i < 800; ++i)
+        names.push_back("Long_Report_" + std::to_string(i) + "_final.markdown");
     // Shown alike and equal far past the first bytes of their real names.
     for (int i = 0; i < 400; ++i)
         names.push_back("a_shared_beginning_longer_than_any_key_" + std::to_string(i) + ".log");
@@ -139,7 +152,8 @@ TEST(PlainReading, TheListIsTheSameOnAnyNumberOfProcessors) {
         const std::vector<FileEntry>& list = s.App.List.FileList;
         ASSERT_EQ(list.size(), plain.List.size()) << CPU_COUNT(&set) << " processors";
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ASSERT_EQ(EntryRow(list[i]), plain.List[i].Text) << i << ", " << CPU_COUNT(&set) << " processors";
+            ASSERT_EQ(EntryRow(list[i]), plain.List[i].Text)
+                << i << ", " << CPU_COUNT(&set) << " processors";
             ASSERT_EQ(list[i].RealName, plain.List[i].RealName) << i;
         }
         EXPECT_TRUE(s.StatusLog.back().starts_with(

@@ -46,8 +46,8 @@ TEST_F(ReadDirectoryTest, EntriesSortedAndFormatted) {
 
 TEST_F(ReadDirectoryTest, EqualShownNamesGoByRealNameAndTheKeyIsUpperCase) {
     // Made out of order, so the order the directory lists them in is not the answer.
-    for (const char* name : {"b.txt", "averylong-b.markdown", "_a.txt", "averylong-c.markdown",
-                             "averylong-a.markdown"})
+    for (const char* name :
+         {"b.txt", "averylong-b.markdown", "_a.txt", "averylong-c.markdown", "averylong-a.markdown"})
         c.Write(name, "");
     Trov& app = Read();
     std::vector<std::string> shown, real;
@@ -153,7 +153,11 @@ TEST_F(ReadDirectoryTest, ManyFilesAreCountedPastSixteenBits) {
 // A header too long for its row keeps the drive and the end of the path,
 // from a backslash where one is in reach; one that fits stays whole.
 TEST(HeaderText, ALongPathKeepsItsEnd) {
-    struct Case { std::string_view header; std::size_t width; std::string_view shown; };
+    struct Case {
+        std::string_view header;
+        std::size_t width;
+        std::string_view shown;
+    };
     const Case cases[] = {
         {" directory of c:\\a\\b", 80, " directory of c:\\a\\b"},
         {" directory of c:\\alpha\\beta\\gamma", 30, " directory of c:\\...\\gamma"},

@@ -35,8 +35,8 @@ TEST(CopyCommand, CopiesTheTaggedFilesAndCountsThem) {
 }
 
 TEST(CopyCommand, TargetWithOrWithoutBackslashNamesTheSameDirectory) {
-    const char* targets[] = {"c:\\temp", "c:\\temp\\", "C:\\TEMP", "\\temp",    "temp",
-                             "c:\\temp\\.", "c:/temp/", "c:/temp",   "sub\\..\\temp"};
+    const char* targets[] = {"c:\\temp",    "c:\\temp\\", "C:\\TEMP", "\\temp",       "temp",
+                             "c:\\temp\\.", "c:/temp/",   "c:/temp",  "sub\\..\\temp"};
     for (const char* target : targets) {
         Drive c;
         c.Write("a.txt", "1");
@@ -61,10 +61,13 @@ TEST(CopyCommand, DriveLetterAloneMeansThatDrivesCurrentDirectory) {
 }
 
 TEST(CopyCommand, TargetThatIsNoDirectoryFailsOnTheFirstFile) {
-    struct Case { const char* Target; int Error; };
+    struct Case {
+        const char* Target;
+        int Error;
+    };
     const Case cases[] = {
-        {"c:\\readme.txt", 76}, {"readme.txt\\", 76}, {"missing", 76},
-        {"c:\\missing\\deeper", 76}, {"q:\\", 77}, {"q:", 77},
+        {"c:\\readme.txt", 76},      {"readme.txt\\", 76}, {"missing", 76},
+        {"c:\\missing\\deeper", 76}, {"q:\\", 77},         {"q:", 77},
     };
     for (const Case& k : cases) {
         Drive c;
@@ -120,7 +123,11 @@ TEST(CopyCommand, SourceThatLeadsNowhereIsNotFound) {
 // and the fifo is not even opened.
 TEST(CopyCommand, FifoOrDeviceIsRefusedWithoutWaiting) {
     // The entry copied, what it is a link to (none: the fifo itself), the fifo.
-    struct Case { const char* name; const char* linkTo; const char* fifo; };
+    struct Case {
+        const char* name;
+        const char* linkTo;
+        const char* fifo;
+    };
     const Case cases[] = {
         {"pipe", nullptr, "pipe"},
         {"null", "/dev/null", nullptr},
@@ -211,8 +218,8 @@ TEST(CopyCommand, NextPromptShowsTheLastTarget) {
     c.Write("a.txt", "1");
     c.MakeDir("out");
     // The second copy takes the offered target with Enter; the move offers it too.
-    Session s(c, Keys({" ", "c", "out", Key::Enter, " ", "c", Snap, Key::Enter, "n", "m", Snap,
-                       Key::Esc}));
+    Session s(c,
+              Keys({" ", "c", "out", Key::Enter, " ", "c", Snap, Key::Enter, "n", "m", Snap, Key::Esc}));
     s.Run();
     EXPECT_EQ(s.Shot(0).Row(25).substr(0, 12), "copy to: out");
     EXPECT_EQ(s.Shot(1).Row(25).substr(0, 12), "move to: out");
@@ -249,8 +256,10 @@ TEST(CopyCommand, NothingTaggedCopiesNothing) {
 }
 
 TEST(CopyCommand, NamesWithBlanksAndShellCharactersAreJustNames) {
-    const char* names[] = {"my file.txt", "a;rm -rf ~", "$(touch x)", "it's \"q\"", "back\\slash",
-                           "-n", "*", "a|b&c>d", "A Long Name With Blanks.markdown", "caf\xc3\xa9"};
+    const char* names[] = {"my file.txt", "a;rm -rf ~",  "$(touch x)",
+                           "it's \"q\"",  "back\\slash", "-n",
+                           "*",           "a|b&c>d",     "A Long Name With Blanks.markdown",
+                           "caf\xc3\xa9"};
     Drive c;
     for (const char* name : names) c.Write(name, name);
     c.MakeDir("out dir");

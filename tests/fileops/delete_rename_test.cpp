@@ -101,12 +101,12 @@ TEST(RenameCommand, RenamesOrMovesTheHighlightedFileAndNeverReplaces) {
         {"c:\\temp\\new.txt", "temp/new.txt"},
         {"TEMP\\x", "temp/x"},
         {"", nullptr},
-        {"c.txt", nullptr},           // exists
-        {"C.TXT", nullptr},           // exists in another case
-        {"temp", nullptr},            // a directory
+        {"c.txt", nullptr},  // exists
+        {"C.TXT", nullptr},  // exists in another case
+        {"temp", nullptr},   // a directory
         {"\\missing\\new.txt", nullptr},
-        {"d:\\new.txt", nullptr},     // another drive
-        {"q:\\new.txt", nullptr},     // no such drive
+        {"d:\\new.txt", nullptr},  // another drive
+        {"q:\\new.txt", nullptr},  // no such drive
     };
     for (const Case& k : cases) {
         Drive c("C"), d("D");

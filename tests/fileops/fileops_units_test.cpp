@@ -10,22 +10,32 @@
 #include "screen/screen_writer.h"
 
 TEST(DosErrorNumber, LinuxCodesBecomeTheNumbersUsersKnow) {
-    struct Case { int Errno; int Dos; };
+    struct Case {
+        int Errno;
+        int Dos;
+    };
     const Case cases[] = {
-        {0, 0},        {ENOENT, 53}, {ENOTDIR, 76}, {EMFILE, 78},  {ENFILE, 78},
-        {EACCES, 75},  {EPERM, 75},  {EISDIR, 75},  {ETXTBSY, 75}, {EMLINK, 67},
-        {ENOSPC, 61},  {EDQUOT, 61}, {EFBIG, 61},   {ENAMETOOLONG, 64}, {ENXIO, 68},
-        {EROFS, 70},   {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72}, {ENOLCK, 85}, {EIO, 57},
+        {0, 0},        {ENOENT, 53},    {ENOTDIR, 76},     {EMFILE, 78},       {ENFILE, 78},
+        {EACCES, 75},  {EPERM, 75},     {EISDIR, 75},      {ETXTBSY, 75},      {EMLINK, 67},
+        {ENOSPC, 61},  {EDQUOT, 61},    {EFBIG, 61},       {ENAMETOOLONG, 64}, {ENXIO, 68},
+        {EROFS, 70},   {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72}, {ENOLCK, 85},       {EIO, 57},
         {ENOMEM, 127}, {EXDEV, 127},
     };
     for (const Case& c : cases) EXPECT_EQ(DosErrorNumber(c.Errno), c.Dos) << "errno " << c.Errno;
 }
 
 TEST(AppendBackslash, OnlyWhenTheTargetEndsInNeitherBackslashNorColon) {
-    struct Case { const char* Typed; const char* Result; };
+    struct Case {
+        const char* Typed;
+        const char* Result;
+    };
     const Case cases[] = {
-        {"a:", "a:"}, {"c:\\temp\\", "c:\\temp\\"}, {"c:\\temp", "c:\\temp\\"},
-        {"out", "out\\"}, {"\\", "\\"}, {"..", "..\\"},
+        {"a:", "a:"},
+        {"c:\\temp\\", "c:\\temp\\"},
+        {"c:\\temp", "c:\\temp\\"},
+        {"out", "out\\"},
+        {"\\", "\\"},
+        {"..", "..\\"},
     };
     for (const Case& c : cases) {
         std::string target = c.Typed;

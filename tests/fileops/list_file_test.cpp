@@ -54,8 +54,8 @@ TEST(ListFileCommand, WhatCannotBeWrittenIsSilentlyMissing) {
         EXPECT_EQ(c.Read("ro.txt"), "keep") << typed;
         EXPECT_FALSE(c.Exists("missing")) << typed;
         for (const std::string& text : s.StatusLog)
-            EXPECT_TRUE(text == "reading tree..." || text == "reading directory..." || text == "list file: " ||
-                        text.find(" file(s), ") != std::string::npos)
+            EXPECT_TRUE(text == "reading tree..." || text == "reading directory..." ||
+                        text == "list file: " || text.find(" file(s), ") != std::string::npos)
                 << text;
     }
 }

@@ -40,9 +40,9 @@ TEST(NamesOnScreen, LookAlikeNamesAreToldApart) {
     Session s(c, Keys({Snap}));
     s.Run();
     // The sort compares the code page 437 forms, in which Cyrillic has no glyphs.
-    EXPECT_EQ(ShownNames(s), (std::vector<std::string>{"привет.txt", "README.txt", "Readme.txt", "readme.txt",
-                                                       "re~24-01.txt", "re~24-02.txt",
-                                                       "re~24-03.txt"}));
+    EXPECT_EQ(ShownNames(s),
+              (std::vector<std::string>{"привет.txt", "README.txt", "Readme.txt", "readme.txt",
+                                        "re~24-01.txt", "re~24-02.txt", "re~24-03.txt"}));
 }
 
 TEST(NamesOnScreen, EveryScriptShowsAndTheColumnsStayInPlace) {
@@ -53,7 +53,7 @@ TEST(NamesOnScreen, EveryScriptShowsAndTheColumnsStayInPlace) {
     Session s(c, Keys({Snap}));
     s.Run();
     const std::vector<std::string> names = {"bad\u00A0?.txt", "cafe\u0301.txt", "ελληνικά.txt",
-                                            "привет.txt",   "\U0001F600.txt", "日本語.txt",
+                                            "привет.txt",     "\U0001F600.txt", "日本語.txt",
                                             "日~ル名.txt"};
     std::vector<std::string> seen;
     for (int row = 2; row < 2 + static_cast<int>(names.size()); ++row) {

@@ -30,7 +30,8 @@ std::vector<std::string> EnvironmentFor(const ProgramOptions& options) {
         std::vector<std::string> dropped = options.Unset;
         for (const std::string& entry : options.Environment) dropped.push_back(NameOf(entry));
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::find(dropped.begin(), dropped.end(), NameOf(*e)) == dropped.end()) env.emplace_back(*e);
+            if (std::find(dropped.begin(), dropped.end(), NameOf(*e)) == dropped.end())
+                env.emplace_back(*e);
     }
     env.insert(env.end(), options.Environment.begin(), options.Environment.end());
     return env;
@@ -70,7 +71,8 @@ bool Preload(int pipeIn, const std::string& bytes) {
         ADD_FAILURE() << "the input does not fit into a pipe: " << bytes.size() << " bytes";
         return false;
     }
-    if (!bytes.empty() && ::write(pipeIn, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    if (!bytes.empty() &&
+        ::write(pipeIn, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
         ADD_FAILURE() << "writing the input: " << std::strerror(errno);
         return false;
     }
@@ -82,8 +84,8 @@ struct ChildEnds {
     int In = -1, Out = -1, Err = -1;
 };
 
-[[noreturn]] void BecomeProgram(const ChildEnds& ends, const ProgramOptions& options, const std::string& file,
-                                char** argv, char** envp) {
+[[noreturn]] void BecomeProgram(const ChildEnds& ends, const ProgramOptions& options,
+                                const std::string& file, char** argv, char** envp) {
     if (ends.In >= 0) ::dup2(ends.In, STDIN_FILENO);
     if (ends.Out >= 0) ::dup2(ends.Out, STDOUT_FILENO);
     if (ends.Err >= 0) ::dup2(ends.Err, STDERR_FILENO);

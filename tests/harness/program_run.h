@@ -23,8 +23,8 @@ struct ProgramOptions {
     enum class Streams { Separate, Joined, Discarded };
     // Standard output and error: two pipes, one pipe for both, or /dev/null.
     Streams Output = Streams::Separate;
-    bool OnTerminal = false;  // a pseudo terminal for all three instead
-    long FileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, when not negative
+    bool OnTerminal = false;        // a pseudo terminal for all three instead
+    long FileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, when not negative
     std::function<void()> InChild;  // runs in the child just before the program starts
     // A program that goes this long without writing or ending is killed.
     std::chrono::milliseconds QuietLimit{60000};
@@ -39,10 +39,10 @@ inline ProgramOptions WithTestsEnvironment() {
 }
 
 struct ProgramResult {
-    int Status = -1;  // exit status, or 128 + the signal that ended it; -1 when it never ran
-    int Signal = 0;   // the signal that ended it; 0 when it exited
+    int Status = -1;        // exit status, or 128 + the signal that ended it; -1 when it never ran
+    int Signal = 0;         // the signal that ended it; 0 when it exited
     bool TimedOut = false;  // it was killed after its quiet limit
-    std::string Out;  // standard output; with standard error when joined; the terminal's bytes
+    std::string Out;        // standard output; with standard error when joined; the terminal's bytes
     std::string Err;
     long PeakKilobytes = 0;  // the most memory it held at once
 };

@@ -64,13 +64,44 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOpti
     std::string term = PaneTerminal();
     std::string dir = options.WorkDir.empty() ? std::filesystem::current_path().string()
                                               : options.WorkDir;
-    std::vector<std::string> args = {
-        "start-server", ";", "set-option", "-g", "exit-empty", "off", ";",
-        "set-option", "-g", "status", "off", ";", "set-option", "-g", "default-terminal", term, ";",
-        "set-option", "-g", "remain-on-exit", "on", ";",
-        "new-session", "-d", "-x", std::to_string(options.Columns), "-y",
-        std::to_string(options.Rows), "-c", dir, "--", "env", "-i", "TERM=" + term, "TZ=UTC",
-        "LANG=C.UTF-8", "HOME=" + home_, "PATH=/usr/local/bin:/usr/bin:/bin"};
+    std::vector<std::string> args = {"start-server",
+                                     ";",
+                                     "set-option",
+                                     "-g",
+                                     "exit-empty",
+                                     "off",
+                                     ";",
+                                     "set-option",
+                                     "-g",
+                                     "status",
+                                     "off",
+                                     ";",
+                                     "set-option",
+                                     "-g",
+                                     "default-terminal",
+                                     term,
+                                     ";",
+                                     "set-option",
+                                     "-g",
+                                     "remain-on-exit",
+                                     "on",
+                                     ";",
+                                     "new-session",
+                                     "-d",
+                                     "-x",
+                                     std::to_string(options.Columns),
+                                     "-y",
+                                     std::to_string(options.Rows),
+                                     "-c",
+                                     dir,
+                                     "--",
+                                     "env",
+                                     "-i",
+                                     "TERM=" + term,
+                                     "TZ=UTC",
+                                     "LANG=C.UTF-8",
+                                     "HOME=" + home_,
+                                     "PATH=/usr/local/bin:/usr/bin:/bin"};
     args.insert(args.end(), options.Environment.begin(), options.Environment.end());
     std::vector<std::string> kept = KeptOpen(command, state_ + "/status");
     args.insert(args.end(), kept.begin(), kept.end());

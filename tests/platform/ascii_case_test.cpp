@@ -5,12 +5,14 @@
 #include "platform/key_codes.h"
 
 TEST(AsciiCase, OnlyTheLettersFold) {
-    struct Case { char c, upper, lower; };
+    struct Case {
+        char c, upper, lower;
+    };
     const Case cases[] = {
-        {'a', 'A', 'a'}, {'z', 'Z', 'z'}, {'A', 'A', 'a'}, {'Z', 'Z', 'z'}, {'m', 'M', 'm'},
-        {'@', '@', '@'}, {'[', '[', '['}, {'`', '`', '`'}, {'{', '{', '{'}, {'1', '1', '1'},
-        {'\x82', '\x82', '\x82'},  // e acute
-        {'\x90', '\x90', '\x90'},  // E acute
+        {'a', 'A', 'a'},          {'z', 'Z', 'z'},          {'A', 'A', 'a'},          {'Z', 'Z', 'z'},
+        {'m', 'M', 'm'},          {'@', '@', '@'},          {'[', '[', '['},          {'`', '`', '`'},
+        {'{', '{', '{'},          {'1', '1', '1'},          {'\x82', '\x82', '\x82'},  // e acute
+        {'\x90', '\x90', '\x90'},                                                      // E acute
         {'\xE1', '\xE1', '\xE1'}, {'\xC1', '\xC1', '\xC1'}, {'\0', '\0', '\0'},
     };
     for (const Case& c : cases) {
@@ -26,10 +28,20 @@ TEST(AsciiCase, StringsFoldLetterByLetter) {
 }
 
 TEST(AsciiCase, KeysOfSmallLettersBecomeCapitals) {
-    struct Case { int key, upper; };
+    struct Case {
+        int key, upper;
+    };
     const Case cases[] = {
-        {'e', 'E'},        {'E', 'E'},         {'z', 'Z'},   {'{', '{'}, {Key::CtrlE, Key::CtrlE},
-        {Key::Down, Key::Down}, {Key::AltC, Key::AltC}, {130, 130}, {225, 225}, {Key::None, Key::None},
+        {'e', 'E'},
+        {'E', 'E'},
+        {'z', 'Z'},
+        {'{', '{'},
+        {Key::CtrlE, Key::CtrlE},
+        {Key::Down, Key::Down},
+        {Key::AltC, Key::AltC},
+        {130, 130},
+        {225, 225},
+        {Key::None, Key::None},
     };
     for (const Case& c : cases) EXPECT_EQ(Key::UpperCase(c.key), c.upper) << c.key;
 }

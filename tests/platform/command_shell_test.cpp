@@ -12,7 +12,8 @@
 namespace {
 // A script that notes how it was started, standing in for an interpreter.
 std::string RecordingInterpreter(const TempTree& tree) {
-    std::string path = tree.Write("interpreter", "#!/bin/sh\necho \"$#:$*\" > \"$(dirname \"$0\")/args\"\n");
+    std::string path = tree.Write("interpreter",
+                                  "#!/bin/sh\necho \"$#:$*\" > \"$(dirname \"$0\")/args\"\n");
     ::chmod(path.c_str(), 0755);
     return path;
 }
@@ -117,11 +118,16 @@ TEST_F(CommandShellTest, AMissingInterpreterStillGivesTheTerminalBack) {
 namespace {
 TEST(ShellQuoted, PlainNamesStayAndEverythingElseIsOneWord) {
     const std::pair<const char*, const char*> cases[] = {
-        {"readme.txt", "readme.txt"},     {"A-b_c+d,e:f@g%h/i", "A-b_c+d,e:f@g%h/i"},
-        {"a b", "'a b'"},                 {"it's", "'it'\\''s'"},
-        {"-rf", "./-rf"},                 {"-a b", "'./-a b'"},
-        {"$(reboot)", "'$(reboot)'"},     {"x;touch pwned", "'x;touch pwned'"},
-        {"", "''"},                       {"caf\xc3\xa9", "'caf\xc3\xa9'"},
+        {"readme.txt", "readme.txt"},
+        {"A-b_c+d,e:f@g%h/i", "A-b_c+d,e:f@g%h/i"},
+        {"a b", "'a b'"},
+        {"it's", "'it'\\''s'"},
+        {"-rf", "./-rf"},
+        {"-a b", "'./-a b'"},
+        {"$(reboot)", "'$(reboot)'"},
+        {"x;touch pwned", "'x;touch pwned'"},
+        {"", "''"},
+        {"caf\xc3\xa9", "'caf\xc3\xa9'"},
     };
     for (auto [name, quoted] : cases) EXPECT_EQ(ShellQuoted(name), quoted) << name;
 }

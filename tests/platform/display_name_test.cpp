@@ -27,7 +27,8 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 // A case's name: its place and the letters and digits that begin the name.
 std::string CaseName(const ::testing::TestParamInfo<NameCase>& info) {
     std::string name = std::to_string(info.index) + "_";
-    for (unsigned char b : info.param.real.substr(0, 16)) name += std::isalnum(b) && b < 0x80 ? static_cast<char>(b) : '_';
+    for (unsigned char b : info.param.real.substr(0, 16))
+        name += std::isalnum(b) && b < 0x80 ? static_cast<char>(b) : '_';
     return name;
 }
 
@@ -51,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"averylongname.markdown", "averylo~.mar"},
                       NameCase{"abcdefghi.txt", "abcdefg~.txt"},  // 13 is one too many
                       NameCase{"averylongnamewithoutdot", "averylongna~"},
-                      NameCase{".bash_history_old", ".bash_histo~"},
-                      NameCase{"a.verylongext", "a~.ver"},
+                      NameCase{".bash_history_old", ".bash_histo~"}, NameCase{"a.verylongext", "a~.ver"},
                       NameCase{"archive.tar.gz.backup", "archive~.bac"},
                       NameCase{"report-2024.c", "report-20~.c"},
                       NameCase{"endsinadot1234.", "endsinadot1~"},
@@ -61,13 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     HostBytes, DisplayNames,
-    ::testing::Values(NameCase{"caf\xC3\xA9.txt", "caf\x82.txt"},         // é is 130
-                      NameCase{"\xC3\x89" "COLE.TXT", "\x82" "cole.txt"},  // É lowered to é
+    ::testing::Values(NameCase{"caf\xC3\xA9.txt", "caf\x82.txt"},  // é is 130
+                      NameCase{"\xC3\x89"
+                               "COLE.TXT",
+                               "\x82"
+                               "cole.txt"},                                // É lowered to é
                       NameCase{"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},  // no glyph
                       NameCase{"a\nb", "a?b"}, NameCase{"\x01\x1b[2J", "??[2j"},
                       NameCase{"del\x7f", "del?"}, NameCase{"\xFF\xFE.txt", "??.txt"},
-                      NameCase{"cut\xC3", "cut?"},                         // sequence cut short
-                      NameCase{"\xC0\xAF", "??"},                          // overlong '/'
+                      NameCase{"cut\xC3", "cut?"},  // sequence cut short
+                      NameCase{"\xC0\xAF", "??"},   // overlong '/'
                       // Ten é and ".txt" are 14 cells, though 24 bytes.
                       NameCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
                                "\xC3\xA9\xC3\xA9\xC3\xA9.txt",
@@ -78,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 // control byte that could move the terminal's cursor.
 TEST(DisplayName, HostileNamesStaySafe) {
     const std::string names[] = {
-        std::string(255, 'A'), std::string(255, '\xFF'), "line\nbreak\rand\ttab.txt",
-        "semi;colon$(cmd)`x`'\"", "\x1b]0;title\x07", std::string(85, '\xE2') + "\x82\xAC",
+        std::string(255, 'A'),    std::string(255, '\xFF'), "line\nbreak\rand\ttab.txt",
+        "semi;colon$(cmd)`x`'\"", "\x1b]0;title\x07",       std::string(85, '\xE2') + "\x82\xAC",
     };
     for (const auto& name : names) {
         std::string shown = DisplayName(name);

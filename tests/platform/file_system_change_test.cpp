@@ -25,13 +25,10 @@ TEST_F(Changing, DeleteRemovesFilesAndLinksButNeverReadOnlyFiles) {
         bool stays;
     };
     const Case cases[] = {
-        {"to-a", 0, false},        // the link goes, its file stays
-        {"a.txt", 0, false},
-        {"ro.txt", EACCES, true},  // for root too
-        {"to-ro", EACCES, true},   // listed as what it points to: read-only
-        {"dangling", 0, false},
-        {"sub", EISDIR, true},
-        {"missing", ENOENT, false},
+        {"to-a", 0, false},                                 // the link goes, its file stays
+        {"a.txt", 0, false},     {"ro.txt", EACCES, true},  // for root too
+        {"to-ro", EACCES, true},                            // listed as what it points to: read-only
+        {"dangling", 0, false},  {"sub", EISDIR, true},    {"missing", ENOENT, false},
     };
     for (const auto& k : cases) {
         EXPECT_EQ(fs.DeleteFile(t.At("C/" + k.name)), k.error) << k.name;

@@ -98,16 +98,11 @@ TEST_F(Copying, RefusesWithoutTouchingAnything) {
     };
     const Case cases[] = {
         {"src.txt", "readonly.txt", EACCES},  // for root too
-        {"src.txt", "dir", EISDIR},
-        {"src.txt", "dirlink", EISDIR},
-        {"src.txt", "src.txt", EINVAL},
-        {"src.txt", "self", EINVAL},
-        {"src.txt", "hard.txt", EINVAL},
-        {"missing", "new.txt", ENOENT},
-        {"dir", "new.txt", EISDIR},
-        {"fifo", "new.txt", EPERM},  // and no hang
-        {"src.txt", "fifo", EPERM},
-        {"devlink", "new.txt", EPERM},
+        {"src.txt", "dir", EISDIR},          {"src.txt", "dirlink", EISDIR},
+        {"src.txt", "src.txt", EINVAL},      {"src.txt", "self", EINVAL},
+        {"src.txt", "hard.txt", EINVAL},     {"missing", "new.txt", ENOENT},
+        {"dir", "new.txt", EISDIR},          {"fifo", "new.txt", EPERM},  // and no hang
+        {"src.txt", "fifo", EPERM},          {"devlink", "new.txt", EPERM},
     };
     auto before = Names(t.Root());
     for (const auto& k : cases)

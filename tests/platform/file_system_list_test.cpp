@@ -78,7 +78,7 @@ TEST_F(Listing, TimesAreLocalWithSecondsRoundedDownToEven) {
     ::tzset();
     t.Write("odd.txt", "");
     t.Write("even.txt", "");
-    t.SetModifiedTime("odd.txt", 709914719);  // 1992-06-30 14:31:59 UTC
+    t.SetModifiedTime("odd.txt", 709914719);              // 1992-06-30 14:31:59 UTC
     t.SetModifiedTime("even.txt", 946684800, 999999999);  // 2000-01-01 00:00:00.999
     auto listed = List(t.Root());
     const FileDetails& odd = listed["odd.txt"].Details;
@@ -141,7 +141,7 @@ TEST_F(Listing, SambaAttributeClearsTheArchiveBit) {
 }
 
 TEST_F(Listing, OddNamesComeBackExactly) {
-    const std::string names[] = {"new\nline", "semi;colon", "$(rm -rf x)", "quo\"te's",
+    const std::string names[] = {"new\nline",       "semi;colon",          "$(rm -rf x)", "quo\"te's",
                                  "bad\xFF\xFEutf8", std::string(255, 'n'), " lead space"};
     for (const auto& name : names) t.Write(name, "x");
     auto listed = List(t.Root());

@@ -65,13 +65,10 @@ TEST_F(ReadingSmallFiles, WhatIsNotARegularFileIsNeverOpened) {
         int error;
     };
     const Case cases[] = {
-        {t.At("fifo"), EPERM},  // no writer: opening it would wait
-        {t.At("fifolink"), EPERM},
-        {"/dev/zero", EPERM},  // never ends
-        {t.At("zerolink"), EPERM},
-        {t.At("dir"), EISDIR},
-        {t.At("missing"), ENOENT},
-        {t.At("broken"), ENOENT},
+        {t.At("fifo"), EPERM},                            // no writer: opening it would wait
+        {t.At("fifolink"), EPERM}, {"/dev/zero", EPERM},  // never ends
+        {t.At("zerolink"), EPERM}, {t.At("dir"), EISDIR},
+        {t.At("missing"), ENOENT}, {t.At("broken"), ENOENT},
     };
     for (const auto& k : cases) {
         std::string content = "left over";

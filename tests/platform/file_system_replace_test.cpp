@@ -58,7 +58,11 @@ TEST_F(Replacing, AReplacedFileKeepsItsModeWhateverTheUmask) {
 // A file that only its owner may write passes the owner-and-mode test of
 // the next run, whatever mode it had and whatever the umask.
 TEST_F(Replacing, OwnerOnlyTakesWritingFromTheGroupAndOthers) {
-    struct Case { mode_t before; mode_t umask; mode_t after; };
+    struct Case {
+        mode_t before;
+        mode_t umask;
+        mode_t after;
+    };
     const Case cases[] = {
         {0664, 002, 0644}, {0666, 000, 0644}, {0620, 022, 0600},
         {0600, 077, 0600}, {0200, 022, 0600}, {0775, 002, 0755},

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(Subdirectories, OnlyDirectoriesInTheHostsOrder) {
     for (const char* dir : {"DOS", "util", ".hidden", "Work Files", "zeta", "alpha", "M"}) t.Dir(dir);
-    t.Dir("util/zip");  // below, not listed
+    t.Dir("util/zip");                 // below, not listed
     ::chmod(t.At("zeta").c_str(), 0);  // unreadable still counts
     t.Write("readme.txt", "r");
     t.Write(".profile", "p");
@@ -89,7 +89,7 @@ TEST_F(Subdirectories, PseudoFileSystemsAreSystemDirectories) {
         const char* type;
         bool system;
     };
-    const Case cases[] = {{"proc", true},     {"sysfs", true}, {"cgroup2", true},
+    const Case cases[] = {{"proc", true},     {"sysfs", true},  {"cgroup2", true},
                           {"devtmpfs", true}, {"devpts", true}, {"tmpfs", false}};
     std::vector<std::unique_ptr<TestMount>> mounts;
     std::vector<Seen> expected = {{"plain", false, false}};
@@ -117,8 +117,8 @@ TEST_F(Subdirectories, ALinkToAPseudoFileSystemIsBothLinkAndSystem) {
     t.Link("toplain", t.Dir("plain"));
     std::vector<Seen> seen = List(t.Root());
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.name < b.name; });
-    EXPECT_EQ(seen, (std::vector<Seen>{{"plain", false, false}, {"toplain", true, false},
-                                       {"toproc", true, true}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {"plain", false, false}, {"toplain", true, false}, {"toproc", true, true}}));
 }
 
 // A drive whose root is itself on proc: everything below is the kernel's.

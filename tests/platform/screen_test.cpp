@@ -62,13 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PutClipping,
                              // Runs on into the next row in reading order.
                              PutCase{1, 9, "abc", 2, 1, 'c'},
                              // Stops at the grid's end.
-                             PutCase{5, 9, "abcdef", 5, 10, 'b'},
-                             PutCase{5, 9, "abcdef", 1, 1, ' '},
+                             PutCase{5, 9, "abcdef", 5, 10, 'b'}, PutCase{5, 9, "abcdef", 1, 1, ' '},
                              // Rows and columns outside write nothing.
-                             PutCase{0, 1, "abc", 1, 1, ' '},
-                             PutCase{1, 0, "abc", 1, 1, ' '},
-                             PutCase{6, 1, "abc", 5, 1, ' '},
-                             PutCase{2, 11, "abc", 3, 1, ' '}),
+                             PutCase{0, 1, "abc", 1, 1, ' '}, PutCase{1, 0, "abc", 1, 1, ' '},
+                             PutCase{6, 1, "abc", 5, 1, ' '}, PutCase{2, 11, "abc", 3, 1, ' '}),
                          [](const testing::TestParamInfo<PutCase>& info) { return NameOf(info.param); });
 
 TEST(MemoryScreen, FillCoversTheBoxWithAllBoundsIncluded) {

@@ -25,7 +25,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"README.TXT", "readme.txt"}, ShownCase{"abcdefgh.txt", "abcdefgh.txt"},
         // Letters of every script in lower case.
         ShownCase{"Привет.txt", "привет.txt"}, ShownCase{"Ελληνικά.txt", "ελληνικά.txt"},
-        ShownCase{"\xC3\x89" "COLE.TXT", "\xC3\xA9" "cole.txt"},
+        ShownCase{"\xC3\x89"
+                  "COLE.TXT",
+                  "\xC3\xA9"
+                  "cole.txt"},
         ShownCase{"日本語.txt", "日本語.txt"}, ShownCase{"\U0001F600.txt", "\U0001F600.txt"},
         ShownCase{"Cafe\u0301.txt", "cafe\u0301.txt"},
         // Too long: the extension and the end of the stem stay.
@@ -34,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{".bash_history_old", ".ba~tory_old"}, ShownCase{"index-page.html", "in~page.html"},
         ShownCase{"a.verylongext", "a~.very"}, ShownCase{"endsinadot1234.", "end~dot1234."},
         // Never through a double-width character: 日本語のファイル名 is 18 columns.
-        ShownCase{"日本語のファイル名.txt", "日~ル名.txt"}, ShownCase{"日本語のファイル名", "日~ァイル名"},
+        ShownCase{"日本語のファイル名.txt", "日~ル名.txt"},
+        ShownCase{"日本語のファイル名", "日~ァイル名"},
         ShownCase{"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605\U0001F606.png",
                   "\U0001F600~\U0001F605\U0001F606.png"},
         // Bytes that are no UTF-8 are code page 437 glyphs; controls are '?'.

@@ -24,20 +24,19 @@ TEST_P(ShownWidths, CountColumnsAndShowOnlyPrintableCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShownWidths,
-    testing::Values(
-        WidthCase{"ascii", "readme.txt", 10, "readme.txt"},
-        WidthCase{"cyrillic", "Привет", 6, "Привет"},
-        WidthCase{"cjk", "日本語", 6, "日本語"},
-        WidthCase{"emoji", "\U0001F600.txt", 6, "\U0001F600.txt"},
-        // NFD: the accent joins the e, one column for both.
-        WidthCase{"combining", "cafe\u0301", 4, "cafe\u0301"},
-        WidthCase{"a mark with nothing before it is left out", "\u0301a", 1, "a"},
-        // Bytes that are no UTF-8 show as their code page 437 glyphs.
-        WidthCase{"latin-1", "caf\xE9", 4, "caf\u0398"},
-        WidthCase{"cut sequence", "a\xE6\x97", 3, "a\u00B5\u00F9"},
-        // Controls never reach a terminal: C0, DEL and C1 become '?'.
-        WidthCase{"c0", "a\x1b[2J\x07", 6, "a?[2J?"},
-        WidthCase{"del and c1", "x\x7f\xC2\x85", 3, "x??"}),
+    testing::Values(WidthCase{"ascii", "readme.txt", 10, "readme.txt"},
+                    WidthCase{"cyrillic", "Привет", 6, "Привет"},
+                    WidthCase{"cjk", "日本語", 6, "日本語"},
+                    WidthCase{"emoji", "\U0001F600.txt", 6, "\U0001F600.txt"},
+                    // NFD: the accent joins the e, one column for both.
+                    WidthCase{"combining", "cafe\u0301", 4, "cafe\u0301"},
+                    WidthCase{"a mark with nothing before it is left out", "\u0301a", 1, "a"},
+                    // Bytes that are no UTF-8 show as their code page 437 glyphs.
+                    WidthCase{"latin-1", "caf\xE9", 4, "caf\u0398"},
+                    WidthCase{"cut sequence", "a\xE6\x97", 3, "a\u00B5\u00F9"},
+                    // Controls never reach a terminal: C0, DEL and C1 become '?'.
+                    WidthCase{"c0", "a\x1b[2J\x07", 6, "a?[2J?"},
+                    WidthCase{"del and c1", "x\x7f\xC2\x85", 3, "x??"}),
     [](const testing::TestParamInfo<WidthCase>& info) { return std::to_string(info.index); });
 
 TEST(ScreenCells, DoubleWidthCharactersTakeTwoCells) {

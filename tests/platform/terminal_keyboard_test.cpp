@@ -31,9 +31,7 @@ public:
 // A pipe stands in for the terminal: the test types into one end.
 class Pipe {
 public:
-    Pipe() {
-        EXPECT_EQ(pipe2(fds_, O_CLOEXEC), 0);
-    }
+    Pipe() { EXPECT_EQ(pipe2(fds_, O_CLOEXEC), 0); }
     ~Pipe() {
         CloseWriter();
         close(fds_[0]);
@@ -131,7 +129,8 @@ std::vector<int> KeysWithin(Keyboard& keys, std::size_t count, std::chrono::seco
     std::string bytes;
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (child > 0 && bytes.size() < count * sizeof(int)) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd ready{result[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0) break;
         char chunk[64];

@@ -118,7 +118,6 @@ TEST_F(TerminalScreenOnPty, DrawsOnTheShellsOwnScreenWithTheTerminalsSize) {
     EXPECT_TRUE(EndsOnTheShellsScreen(pty.Take()));
 }
 
-
 TEST_F(TerminalScreenOnPty, SendsOnlyTheCellsThatChanged) {
     screen->Put(10, 10, "Z", 0x07);
     screen->Flush();

@@ -46,8 +46,14 @@ TEST(Utf8, WellFormedSequencesAreCharactersAndEveryOtherByteStandsAlone) {
         {"overlong three bytes", "\xE0\x80\xAF", S{"E0", "80", "AF"}},
         {"overlong four bytes", "\xF0\x8F\xBF\xBF", S{"F0", "8F", "BF", "BF"}},
         {"a surrogate", "\xED\xA0\x80", S{"ED", "A0", "80"}},
-        {"a continuation alone", "\x80" "a", S{"80", "U+0061"}},
-        {"a sequence broken off", "\xE2\x82" "a", S{"E2", "82", "U+0061"}},
+        {"a continuation alone",
+         "\x80"
+         "a",
+         S{"80", "U+0061"}},
+        {"a sequence broken off",
+         "\xE2\x82"
+         "a",
+         S{"E2", "82", "U+0061"}},
         {"a sequence cut by the end", "a\xF0\x9F\x98", S{"U+0061", "F0", "9F", "98"}},
         {"bytes that lead nothing", "\xF5\xFF", S{"F5", "FF"}},
         {"latin-1 text", "caf\xE9!", S{"U+0063", "U+0061", "U+0066", "E9", "U+0021"}},
@@ -72,23 +78,39 @@ TEST(Utf8, OnlyAStartThatCanStillBeWellFormedIsUnfinished) {
         bool unfinished;
     };
     const Case cases[] = {
-        {"\xC3", true},         {"\xE2\x82", true},    {"\xF0\x9F\x98", true}, {"\xF4\x8F", true},
-        {"\xC3\xA9", false},    {"\xE0\x80", false},   {"\xED\xA0", false},    {"\xF4\x90", false},
-        {"\xE2" "a", false},    {"\x80", false},       {"\xFF", false},        {"a", false},
+        {"\xC3", true},
+        {"\xE2\x82", true},
+        {"\xF0\x9F\x98", true},
+        {"\xF4\x8F", true},
+        {"\xC3\xA9", false},
+        {"\xE0\x80", false},
+        {"\xED\xA0", false},
+        {"\xF4\x90", false},
+        {"\xE2"
+         "a",
+         false},
+        {"\x80", false},
+        {"\xFF", false},
+        {"a", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Utf8::Unfinished(c.bytes), c.unfinished) << ::testing::PrintToString(c.bytes);
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8::Unfinished(c.bytes), c.unfinished) << ::testing::PrintToString(c.bytes);
 }
 
 TEST(Utf8, ControlsAreTheC0AndC1RangesAndDel) {
-    for (unsigned code : {0x00, 0x0A, 0x1B, 0x1F, 0x7F, 0x80, 0x9B, 0x9F}) EXPECT_TRUE(Utf8::IsControl(code)) << code;
+    for (unsigned code : {0x00, 0x0A, 0x1B, 0x1F, 0x7F, 0x80, 0x9B, 0x9F})
+        EXPECT_TRUE(Utf8::IsControl(code)) << code;
     for (unsigned code : {0x20, 0x7E, 0xA0, 0xE9, 0x2502}) EXPECT_FALSE(Utf8::IsControl(code)) << code;
 }
 
 // Each byte that is no UTF-8 takes a place of its own, so broken names keep
 // their length on the screen.
 TEST(Utf8, CodePageTextGetsAQuestionMarkForEachByteThatIsNoUtf8) {
-    EXPECT_EQ(Cp437::FromUtf8("\xE2\x82" "a\xED\xA0\x80" "b\xC3\xA9"), "??a???b\x82");
+    EXPECT_EQ(Cp437::FromUtf8("\xE2\x82"
+                              "a\xED\xA0\x80"
+                              "b\xC3\xA9"),
+              "??a???b\x82");
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ std::string Pattern(std::size_t size) {
 // Until the writer cannot go on: the pipe holds all it can, or the writer gave up.
 void WaitUntilFull(int readEnd, int capacity, const std::atomic<bool>& finished) {
     int waiting = 0;
-    while (!finished && (::ioctl(readEnd, FIONREAD, &waiting) != 0 || waiting < capacity))
-        sched_yield();
+    while (!finished && (::ioctl(readEnd, FIONREAD, &waiting) != 0 || waiting < capacity)) sched_yield();
 }
 
 std::string ReadUpTo(int fd, std::size_t count) {

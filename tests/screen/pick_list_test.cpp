@@ -66,12 +66,16 @@ TEST(PickList, UpOnTheFirstItemDoesNothing) {
 }
 
 TEST(PickList, LeftAndRightMoveByPages) {
-    struct Case { int count, start; std::vector<int> keys; int index; };
+    struct Case {
+        int count, start;
+        std::vector<int> keys;
+        int index;
+    };
     const Case cases[] = {
         {60, 5, {Key::Right}, 28},
-        {60, 50, {Key::Right}, 60},   // the last page: the last item
+        {60, 50, {Key::Right}, 60},  // the last page: the last item
         {60, 40, {Key::Right, Key::Right}, 60},
-        {60, 5, {Key::Left}, 1},      // the first page: item 1
+        {60, 5, {Key::Left}, 1},  // the first page: item 1
         {60, 30, {Key::Left}, 7},
         {60, 30, {Key::Left, Key::Left}, 1},
         {1, 1, {Key::Right, Key::Left, Key::Down, Key::Up}, 1},
@@ -85,7 +89,11 @@ TEST(PickList, LeftAndRightMoveByPages) {
 }
 
 TEST(PickList, PagingKeysMoveAsInOtherLists) {
-    struct Case { int count, start; std::vector<int> keys; int index; };
+    struct Case {
+        int count, start;
+        std::vector<int> keys;
+        int index;
+    };
     const Case cases[] = {
         {60, 5, {Key::PgDn}, 28},
         {60, 50, {Key::PgDn}, 60},
@@ -135,9 +143,11 @@ TEST(PickList, CtrlLRepaintsAndGoesOn) {
 }
 
 TEST(PickList, KeysThatEndThePick) {
-    struct Case { int key; };
-    const int keys[] = {Key::F1, Key::Ins, Key::Del, Key::AltC, Key::Esc, Key::Enter,
-                        Key::Space, Key::Tab, Key::Backspace, 'q', 5};
+    struct Case {
+        int key;
+    };
+    const int keys[] = {Key::F1,    Key::Ins, Key::Del,       Key::AltC, Key::Esc, Key::Enter,
+                        Key::Space, Key::Tab, Key::Backspace, 'q',       5};
     for (int key : keys) {
         Picker p(30);
         PickResult r = p.Pick(7, {key});

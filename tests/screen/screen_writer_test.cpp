@@ -43,12 +43,17 @@ private:
 }  // namespace
 
 TEST(PadCut, MakesTextExactlyTheWidth) {
-    struct Case { const char* text; int width; const char* expected; };
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    };
     const Case cases[] = {
         {"abc", 5, "abc  "}, {"abcd", 5, "abcd "}, {"abcdef", 5, "abcde"},
-        {"abc", 0, ""},      {"", 3, "   "},      {"abc", -2, ""},
+        {"abc", 0, ""},      {"", 3, "   "},       {"abc", -2, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(PadCut(c.text, c.width), c.expected) << c.text << "/" << c.width;
+    for (const Case& c : cases)
+        EXPECT_EQ(PadCut(c.text, c.width), c.expected) << c.text << "/" << c.width;
 }
 
 TEST_F(ScreenWriter, EmptyTextLeavesTheScreenAlone) {

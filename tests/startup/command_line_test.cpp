@@ -8,7 +8,11 @@ bool OnlyNotes(const std::string& name) { return name == "docs/notes.txt"; }
 }  // namespace
 
 TEST(ParseCommandLine, Table) {
-    struct Case { const char* tail; const char* fileArg; const char* switches; };
+    struct Case {
+        const char* tail;
+        const char* fileArg;
+        const char* switches;
+    };
     const Case cases[] = {
         {"", "", ""},
         {"README.TXT", "README.TXT", ""},

@@ -41,7 +41,11 @@ TEST(CommandLoop, KeysWithoutACommandChangeNothing) {
 // Ctrl-L draws the screen again from what the program holds: the list, the
 // tree and the viewer stay as they were, the tree and the viewer open.
 TEST(CommandLoop, CtrlLRepaintsTheListTheTreeAndTheViewer) {
-    struct Case { const char* screen; std::vector<int> before; int escapes; };
+    struct Case {
+        const char* screen;
+        std::vector<int> before;
+        int escapes;
+    };
     const Case cases[] = {
         {"list", Keys({Key::Down}), 1},
         {"tree", Keys({"t", Key::Down}), 2},
@@ -106,7 +110,11 @@ TEST(CommandLoop, EscInAnEmptyDirectoryEnds) {
 }
 
 TEST(HelpPanel, ColoursAndPlace) {
-    struct Case { const char* tail; bool noColour; std::uint8_t normal, hilight; };
+    struct Case {
+        const char* tail;
+        bool noColour;
+        std::uint8_t normal, hilight;
+    };
     const Case cases[] = {{"", false, 0x1F, 0x1E}, {"/b", false, 0x07, 0x0F}, {"", true, 0x07, 0x0F}};
     for (const Case& c : cases) {
         Drive d;
@@ -117,11 +125,11 @@ TEST(HelpPanel, ColoursAndPlace) {
         EXPECT_EQ(shot.Row(2).substr(46, 24), "- TROV Command Summery -");
         EXPECT_EQ(shot.Row(13).substr(46, 20), "eXecute current file");
         EXPECT_EQ(shot.Row(24).substr(46, 11), "Esc - exit ");
-        EXPECT_EQ(shot.Attr(2, 49), c.normal);   // the title has no highlight
+        EXPECT_EQ(shot.Attr(2, 49), c.normal);  // the title has no highlight
         EXPECT_EQ(shot.Attr(13, 47), c.normal);
-        EXPECT_EQ(shot.Attr(13, 48), c.hilight); // the X
-        EXPECT_EQ(shot.Attr(14, 51), c.hilight); // tag All
-        EXPECT_EQ(shot.Attr(19, 70), c.hilight); // Path
+        EXPECT_EQ(shot.Attr(13, 48), c.hilight);  // the X
+        EXPECT_EQ(shot.Attr(14, 51), c.hilight);  // tag All
+        EXPECT_EQ(shot.Attr(19, 70), c.hilight);  // Path
         EXPECT_EQ(shot.Attr(19, 47), c.normal);
         EXPECT_EQ(shot.Attr(22, 47), c.normal);  // Enter - view text file
         EXPECT_EQ(shot.Attr(12, 79), c.normal);
@@ -139,9 +147,17 @@ TEST(HelpPanel, SwitchShowsItEveryPassWithoutSettingHelpShown) {
 }
 
 TEST(StartUp, LayoutFollowsTheScreenRows) {
-    struct Case { int rows; const char* tail; bool fifty; int statusRow; };
-    const Case cases[] = {{50, "", true, 50}, {50, "/v", false, 25}, {43, "", false, 43},
-                          {25, "", false, 25}, {50, "/V/B", false, 25}};
+    struct Case {
+        int rows;
+        const char* tail;
+        bool fifty;
+        int statusRow;
+    };
+    const Case cases[] = {{50, "", true, 50},
+                          {50, "/v", false, 25},
+                          {43, "", false, 43},
+                          {25, "", false, 25},
+                          {50, "/V/B", false, 25}};
     for (const Case& c : cases) {
         Drive d;
         d.Write("a", "");
@@ -202,17 +218,28 @@ TEST(HelpPanel, BannerAfterHelpWasShown) {
 
 TEST(HelpPanel, EveryLineAsWritten) {
     const char* lines[] = {
-        "- TROV Command Summery -",  "Edit current file",
-        "Copy tagged files",         "Move tagged files",
-        "Delete tagged files",       "Rename current file",
-        "Zip tagged files",          "Unzip current file",
-        "View contents of zip file", "Klear all tags",
-        "Swap home and current directories", "eXecute current file",
-        "tag All files",             "Tree display",
-        "Write tree and setup to \\trov.cfg", "Help screen",
-        "make List file",            "change to new drive or Path spec",
-        "New directory read",        "Os shell",
-        "Enter - view text file",    "Space bar - tag file",
+        "- TROV Command Summery -",
+        "Edit current file",
+        "Copy tagged files",
+        "Move tagged files",
+        "Delete tagged files",
+        "Rename current file",
+        "Zip tagged files",
+        "Unzip current file",
+        "View contents of zip file",
+        "Klear all tags",
+        "Swap home and current directories",
+        "eXecute current file",
+        "tag All files",
+        "Tree display",
+        "Write tree and setup to \\trov.cfg",
+        "Help screen",
+        "make List file",
+        "change to new drive or Path spec",
+        "New directory read",
+        "Os shell",
+        "Enter - view text file",
+        "Space bar - tag file",
         "Esc - exit",
     };
     Drive d;

@@ -10,7 +10,11 @@ const std::string HelpTail = " (f)ind, (a)gain, (b)ookmark, (g)oto bookmark, (l)
 // The name on the command line is found as any typed path is, and the viewer
 // shows the real file under its listed name.
 TEST(StartUp, NamedFileIsFoundInAnyCaseAndSpelling) {
-    struct Case { const char* tail; const char* shown; const char* firstLine; };
+    struct Case {
+        const char* tail;
+        const char* shown;
+        const char* firstLine;
+    };
     const Case cases[] = {
         {"Readme.TXT", "readme.txt", "the readme"},
         {"readme.txt", "readme.txt", "the readme"},

@@ -21,9 +21,7 @@ void MakeFiles(Drive& d) {
     }
 }
 
-std::string EntryNamed(int index) {
-    return " f" + std::to_string(1000 + index - 1).substr(1);
-}
+std::string EntryNamed(int index) { return " f" + std::to_string(1000 + index - 1).substr(1); }
 
 }  // namespace
 
@@ -36,8 +34,8 @@ TEST(ScreenSize, TheLayoutFollowsTheTerminal) {
         int sizeColumn;   // where the size column of a row begins
     };
     const Case cases[] = {
-        {24, 80, 22, 47, 17},    {25, 80, 23, 47, 17},     {50, 80, 47, 47, 17},
-        {40, 100, 38, 67, 37},   {60, 200, 58, 167, 137},
+        {24, 80, 22, 47, 17},  {25, 80, 23, 47, 17},    {50, 80, 47, 47, 17},
+        {40, 100, 38, 67, 37}, {60, 200, 58, 167, 137},
     };
     for (const Case& c : cases) {
         Drive d;
@@ -71,7 +69,8 @@ TEST(ScreenSize, TheLayoutFollowsTheTerminal) {
         // The panel stays above the StatusLine.
         EXPECT_EQ(list.Row(c.rows).find("Esc - exit"), std::string::npos) << size;
         const ScreenShot& tree = s.Shot(1);
-        EXPECT_EQ(tree.Row(1).substr(static_cast<std::size_t>(c.panelColumn - 2), 10), "tree of c:") << size;
+        EXPECT_EQ(tree.Row(1).substr(static_cast<std::size_t>(c.panelColumn - 2), 10), "tree of c:")
+            << size;
         EXPECT_EQ(tree.Attr(2, c.panelColumn - 1), 0x70) << size;
         const ScreenShot& viewer = s.Shot(2);
         EXPECT_EQ(viewer.Row(1), "content" + Blank(c.columns - 7)) << size;
@@ -109,9 +108,9 @@ TEST(ScreenSize, ASmallTerminalSaysSoUntilItGrows) {
 TEST(ScreenSize, AResizeRedrawsTheListTheTreeAndTheViewer) {
     Drive d;
     MakeFiles(d);
-    Session s(d, Keys({Key::Down, Key::Down, Snap, Key::Resize, Snap,              // the list
-                       "t", Snap, Key::Resize, Snap, Key::Esc,                     // the tree
-                       Key::Enter, Key::Down, Snap, Key::Resize, Snap, Key::Esc,   // the viewer
+    Session s(d, Keys({Key::Down, Key::Down, Snap, Key::Resize, Snap,             // the list
+                       "t", Snap, Key::Resize, Snap, Key::Esc,                    // the tree
+                       Key::Enter, Key::Down, Snap, Key::Resize, Snap, Key::Esc,  // the viewer
                        Snap, Key::Esc}));
     s.Keyboard.AfterSnap = [&s](std::size_t shot) {
         if (shot == 0) s.Screen.SetSize(40, 100);
@@ -150,8 +149,8 @@ TEST(ScreenSize, AResizeRedrawsTheListTheTreeAndTheViewer) {
 TEST(ScreenSize, AResizeKeepsWhatWasTypedInAField) {
     Drive d;
     d.Write("old.txt", "x");
-    Session s(d, Keys({"r", "ne", Snap, Key::Resize, Snap, Key::Resize, Snap, "w.txt", Key::Enter,
-                       Key::Esc}));
+    Session s(
+        d, Keys({"r", "ne", Snap, Key::Resize, Snap, Key::Resize, Snap, "w.txt", Key::Enter, Key::Esc}));
     s.Keyboard.AfterSnap = [&s](std::size_t shot) {
         if (shot == 0) s.Screen.SetSize(40, 100);
         if (shot == 1) s.Screen.SetSize(24, 80);

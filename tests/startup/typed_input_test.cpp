@@ -191,17 +191,19 @@ TEST(LongAnswers, ALastTargetLongerThanTheFieldIsKeptWhole) {
 // "\u041e\u0442\u0447\u0451\u0442.txt" renamed the file to a hidden ".txt".
 TEST(TypedText, RenameGivesTheNameAsTyped) {
     const char* const names[] = {
-        "\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt",              // Cyrillic
-        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt",                  // CJK, two cells each
+        "\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt",                          // Cyrillic
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt",                              // CJK, two cells each
         "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.txt",  // Greek
-        "caf\xc3\xa9 \xe2\x82\xac.txt",                                // in code page 437 and not
+        "caf\xc3\xa9 \xe2\x82\xac.txt",  // in code page 437 and not
     };
     for (const char* name : names) {
         Drive c;
         c.Write("a.txt", "a");
         Session s(c, Join({Keys({"r"}), TerminalKeys(name), Keys({Snap, Key::Enter, Key::Esc})}));
         s.Run();
-        EXPECT_EQ(s.Shot().Row(25).substr(0, 13 + std::string(name).size()), std::string("rename file: ") + name) << name;
+        EXPECT_EQ(s.Shot().Row(25).substr(0, 13 + std::string(name).size()),
+                  std::string("rename file: ") + name)
+            << name;
         EXPECT_EQ(c.Read(name), "a") << name;
         EXPECT_FALSE(c.Exists("a.txt")) << name;
         EXPECT_FALSE(c.Exists(".txt")) << name;

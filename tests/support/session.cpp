@@ -65,10 +65,10 @@ std::vector<DriveRoot> Session::Roots(const std::vector<Drive*>& drives) {
 Session::Session(Drive& drive, std::vector<int> keys, std::string commandTail, int rows)
     : Session(std::vector<Drive*>{&drive}, std::move(keys), std::move(commandTail), rows) {}
 
-Session::Session(std::vector<Drive*> drives, std::vector<int> keys, std::string commandTail,
-                 int rows)
+Session::Session(std::vector<Drive*> drives, std::vector<int> keys, std::string commandTail, int rows)
     : Screen(rows, 80), Keyboard(Screen, std::move(keys)), Files(Roots(drives), drives[0]->Root()),
-      Shell(Screen, {}), Io{Screen, Keyboard, Files, Shell}, App(Io), CommandTail(std::move(commandTail)) {
+      Shell(Screen, {}), Io{Screen, Keyboard, Files, Shell}, App(Io),
+      CommandTail(std::move(commandTail)) {
     TestStateDirectory();
     App.Con.StatusObserver = [this](std::string_view text) { StatusLog.emplace_back(text); };
     if (::chdir(drives[0]->Root().c_str()) != 0) StatusLog.emplace_back("chdir failed");

@@ -8,7 +8,9 @@
 namespace {
 class ProcessStateHome {
 public:
-    ProcessStateHome() : trov_(base_.Path("trov")) { ::setenv("XDG_STATE_HOME", base_.Root().c_str(), 1); }
+    ProcessStateHome() : trov_(base_.Path("trov")) {
+        ::setenv("XDG_STATE_HOME", base_.Root().c_str(), 1);
+    }
     const std::string& Trov() const { return trov_; }
 
 private:

@@ -33,7 +33,7 @@ int TimesShown(const Session& s, const std::string& text) {
 // ends without cleaning up, so the state directory is made before it.
 bool DropReadOverride() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] {};
+    __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) return false;
     for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
         data[capability / 32].effective &= ~(1u << (capability % 32));
@@ -63,8 +63,8 @@ bool ScannedAndToldOnce(const Unreadable& k) {
     bool told = TimesShown(s, "trov.cfg not used: " + k.notice) == 1;
     bool kept = s.App.Editor.EditorName == "mine";
     if (!scanned || !told || !kept) {
-        std::fprintf(stderr, "%s: scanned %d, told once %d, settings kept %d; said:", k.why,
-                     scanned, told, kept);
+        std::fprintf(stderr, "%s: scanned %d, told once %d, settings kept %d; said:", k.why, scanned,
+                     told, kept);
         for (const std::string& text : s.StatusLog) std::fprintf(stderr, " [%s]", text.c_str());
         std::fprintf(stderr, "\n");
     }
@@ -74,11 +74,9 @@ bool ScannedAndToldOnce(const Unreadable& k) {
 
 TEST(UnreadableConfig, TheDriveIsScannedAndTheReasonToldOnce) {
     const Unreadable cases[] = {
-        {"over 1 MiB",
-         [](Drive& c) { c.Write("TROV.CFG", "vi,\r\n" + std::string(2 << 20, ' ')); },
+        {"over 1 MiB", [](Drive& c) { c.Write("TROV.CFG", "vi,\r\n" + std::string(2 << 20, ' ')); },
          "too large"},
-        {"a fifo",
-         [](Drive& c) { ASSERT_EQ(::mkfifo(c.Path("TROV.CFG").c_str(), 0644), 0); },
+        {"a fifo", [](Drive& c) { ASSERT_EQ(::mkfifo(c.Path("TROV.CFG").c_str(), 0644), 0); },
          "not a regular file"},
         {"a link that leads nowhere",
          [](Drive& c) { ASSERT_EQ(::symlink("gone.cfg", c.Path("TROV.CFG").c_str()), 0); },

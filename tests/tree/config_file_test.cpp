@@ -163,7 +163,11 @@ TEST(ConfigFile, WithoutAFileTheDriveIsScannedAndTheSettingsKept) {
 // The table never shows a line that is not there: a file that gives no tree
 // lines leaves the drive's root as the one line.
 TEST(ConfigFile, AFileWithoutTreeLinesGivesTheRootLine) {
-    struct Case { const char* why; std::string content; std::string name; };
+    struct Case {
+        const char* why;
+        std::string content;
+        std::string name;
+    };
     const Case cases[] = {
         {"an empty file", "", "mine"},
         {"only the editor line", "vi,-x", "vi"},
@@ -202,7 +206,12 @@ TEST(ConfigFile, AFifoIsNotWaitedOn) {
 // harmless and still used.
 TEST(ConfigFile, AnUntrustedFileKeepsItsEditorSettingsToItself) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
-    struct Case { const char* why; unsigned mode; uid_t owner; bool trusted; };
+    struct Case {
+        const char* why;
+        unsigned mode;
+        uid_t owner;
+        bool trusted;
+    };
     const Case cases[] = {
         {"others may write", 0666, 0, false},
         {"the group may write", 0664, 0, false},
@@ -319,8 +328,7 @@ TEST_F(SmallDisk, ARootThatCannotBeWrittenIsToldOfByW) {
     Session s(c, {});
     SetTable(s, "vi", "", RootOnlyC);
     WriteConfig(s.App);
-    EXPECT_EQ(s.StatusLog,
-              (std::vector<std::string>{Writing, NotWritten + "read-only file system"}));
+    EXPECT_EQ(s.StatusLog, (std::vector<std::string>{Writing, NotWritten + "read-only file system"}));
     EXPECT_EQ(s.RowText(25), Blanks(80));
     EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
     s.StatusLog.clear();
@@ -341,6 +349,5 @@ TEST_F(SmallDisk, AFreshScanOnAFullDiskLeavesTheOldFileWhole) {
     s.Run();
     EXPECT_EQ(c.Read("TROV.CFG"), ExampleBytes);
     EXPECT_TRUE(s.StatusShown(NotWritten + "disk full"));
-    ExpectTree(s.App.Tree.Tree, {{Line35("c:\\"), ""}, {Line35(Ell + "new"), "C:\\NEW"}},
-               "fresh tree");
+    ExpectTree(s.App.Tree.Tree, {{Line35("c:\\"), ""}, {Line35(Ell + "new"), "C:\\NEW"}}, "fresh tree");
 }

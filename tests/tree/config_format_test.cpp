@@ -22,10 +22,17 @@ TEST(ConfigFormat, TheExampleFileReadsBackAsTheTable) {
 }
 
 TEST(ConfigFormat, SettingsAndTreeSurviveAWriteAndARead) {
-    struct Case { std::string name, switches; };
+    struct Case {
+        std::string name, switches;
+    };
     const Case cases[] = {
-        {"vim", "-R +10"}, {"EDIT", ""}, {"", ""}, {"", "-x"}, {"ed  ", "a,b,c "},
-        {"\"quoted\"", "\"also\""}, {"nano", "\xB3\xC4 cp437"},
+        {"vim", "-R +10"},
+        {"EDIT", ""},
+        {"", ""},
+        {"", "-x"},
+        {"ed  ", "a,b,c "},
+        {"\"quoted\"", "\"also\""},
+        {"nano", "\xB3\xC4 cp437"},
     };
     for (const Case& c : cases) {
         ConfigContent back = ParseConfig(FormatConfig(c.name, c.switches, ExampleTree()));
@@ -58,7 +65,11 @@ TEST(ConfigFormat, NothingWrittenBreaksTheLines) {
 }
 
 TEST(ConfigFormat, FirstLinesOfEveryShape) {
-    struct Case { const char* why; std::string line; std::string name, switches; };
+    struct Case {
+        const char* why;
+        std::string line;
+        std::string name, switches;
+    };
     const Case cases[] = {
         {"no comma: all of it names the editor", "vi -R", "vi -R", ""},
         {"a second comma belongs to the switches", "ed,-a,-b", "ed", "-a,-b"},
@@ -80,26 +91,38 @@ TEST(ConfigFormat, FirstLinesOfEveryShape) {
 
 TEST(ConfigFormat, TreeLinesOfEveryShape) {
     const std::string dos = Tee + "dos" + Blanks(28);  // 35 columns
-    struct Case { const char* why; std::string lines; std::vector<StoredLine> tree; };
+    struct Case {
+        const char* why;
+        std::string lines;
+        std::vector<StoredLine> tree;
+    };
     const std::vector<Case> cases = {
-        {"LF alone ends a line", "c:\\\n" + dos + "    C:\\DOS\n",
+        {"LF alone ends a line",
+         "c:\\\n" + dos + "    C:\\DOS\n",
          {{Line35("c:\\"), ""}, {dos, "C:\\DOS"}}},
-        {"so does a lone CR", "c:\\\r" + dos + "    C:\\DOS\r",
+        {"so does a lone CR",
+         "c:\\\r" + dos + "    C:\\DOS\r",
          {{Line35("c:\\"), ""}, {dos, "C:\\DOS"}}},
-        {"the last line needs no line end", "c:\\\r\n" + dos + "    C:\\DOS",
+        {"the last line needs no line end",
+         "c:\\\r\n" + dos + "    C:\\DOS",
          {{Line35("c:\\"), ""}, {dos, "C:\\DOS"}}},
-        {"byte 26 ends the file", "c:\\\r\n" + dos + "    C:\\D\x1aOS\r\nwork\r\n",
+        {"byte 26 ends the file",
+         "c:\\\r\n" + dos + "    C:\\D\x1aOS\r\nwork\r\n",
          {{Line35("c:\\"), ""}, {dos, "C:\\D"}}},
-        {"lines of blanks are no tree lines", "\r\n   \r\nc:\\\r\n\r\n" + Blanks(39) + "\r\n",
+        {"lines of blanks are no tree lines",
+         "\r\n   \r\nc:\\\r\n\r\n" + Blanks(39) + "\r\n",
          {{Line35("c:\\"), ""}}},
-        {"shorter than 40 columns: no path", "short\r\n" + dos + "   \r\n" + dos + "    \r\n",
+        {"shorter than 40 columns: no path",
+         "short\r\n" + dos + "   \r\n" + dos + "    \r\n",
          {{Line35("short"), ""}, {dos, ""}, {dos, ""}}},
         {"column 40 starts the path", dos + "    x\r\n", {{dos, "x"}}},
         {"what stands in the gap is dropped", dos + "gap!C:\\DOS\r\n", {{dos, "C:\\DOS"}}},
         {"a path kept as written", dos + "     C:\\NOWHERE \r\n", {{dos, " C:\\NOWHERE "}}},
-        {"a long line: its TreeLine cut, its path whole", std::string(300, 'a') + "\r\n",
+        {"a long line: its TreeLine cut, its path whole",
+         std::string(300, 'a') + "\r\n",
          {{std::string(35, 'a'), std::string(261, 'a')}}},
-        {"NUL bytes are bytes", std::string("a\0b", 3) + Blanks(36) + std::string("C:\\\0", 4),
+        {"NUL bytes are bytes",
+         std::string("a\0b", 3) + Blanks(36) + std::string("C:\\\0", 4),
          {{Line35(std::string("a\0b", 3)), std::string("C:\\\0", 4)}}},
         {"no tree lines at all", "", {}},
     };
@@ -111,7 +134,8 @@ TEST(ConfigFormat, TreeLinesOfEveryShape) {
 }
 
 TEST(ConfigFormat, AnEmptyFileHasNoEditorLine) {
-    for (std::string bytes : {std::string(), std::string("\x1a" "vi,-x\r\n")}) {
+    for (std::string bytes : {std::string(), std::string("\x1a"
+                                                         "vi,-x\r\n")}) {
         ConfigContent content = ParseConfig(bytes);
         EXPECT_FALSE(content.HasEditorLine);
         EXPECT_TRUE(content.Tree.empty());
@@ -132,7 +156,10 @@ TEST(ConfigFormat, TheTableTakesTheFirst250TreeLines) {
 // A tree is its drive's own: no line of it leads to another drive or above
 // the root.
 TEST(ConfigFormat, LinesOffTheDriveAreLeftOut) {
-    struct Case { const char* path; bool kept; };
+    struct Case {
+        const char* path;
+        bool kept;
+    };
     const Case cases[] = {
         {"", true},
         {"C:\\DOS", true},

@@ -15,8 +15,10 @@ namespace {
 const std::string Sample =
     "vi,-R\r\n"
     "c:\\                                    \r\n"
-    "\xC3\xC4\xC4\xC4" "dos                                C:\\DOS\r\n"
-    "\xB3   \xC0\xC4\xC4\xC4" "zip                            C:\\DOS\\ZIP\r\n";
+    "\xC3\xC4\xC4\xC4"
+    "dos                                C:\\DOS\r\n"
+    "\xB3   \xC0\xC4\xC4\xC4"
+    "zip                            C:\\DOS\\ZIP\r\n";
 
 // Bytes that mean something to the reader, and a few that mean nothing.
 const char Telling[] = {'\r', '\n', '\x1a', '\0', ',', '"', ' ', '\\', '\xB3', '\xC3', '\xFF', 'a'};
@@ -93,8 +95,7 @@ TEST(ConfigFuzz, MangledFilesReadAsSoundTablesThatWriteBackTheSame) {
         std::string bytes = mangler.Next();
         ConfigContent content = ParseConfig(bytes);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(content, bytes)) << "round " << round;
-        std::string written =
-            FormatConfig(content.EditorName, content.EditorSwitches, content.Tree);
+        std::string written = FormatConfig(content.EditorName, content.EditorSwitches, content.Tree);
         ConfigContent again = ParseConfig(written);
         ASSERT_TRUE(SameContent(content, again)) << "round " << round;
         ASSERT_EQ(FormatConfig(again.EditorName, again.EditorSwitches, again.Tree), written)
@@ -117,8 +118,7 @@ TEST(ConfigFuzz, MangledFilesOnADriveLeaveASoundTable) {
         const std::vector<TreeEntry>& tree = s.App.Tree.Tree;
         ASSERT_GE(tree.size(), 1u) << "round " << round;
         ASSERT_LE(tree.size(), static_cast<std::size_t>(MaxTreeLines)) << "round " << round;
-        for (const TreeEntry& entry : tree)
-            ASSERT_EQ(TreeLine(entry).size(), 35u) << "round " << round;
+        for (const TreeEntry& entry : tree) ASSERT_EQ(TreeLine(entry).size(), 35u) << "round " << round;
         ASSERT_EQ(s.App.Tree.TreeIndex, 1);
     }
 }

@@ -40,12 +40,10 @@ inline std::vector<TreeEntry> ExampleTree() {
 
 inline const std::string ExampleBytes =
     "EDIT,\r\n"
-    "c:\\" + Blanks(32 + 4) + "\r\n" +
-    Tee + "dos" + Blanks(28 + 4) + "C:\\DOS\r\n" +
-    Tee + "util" + Blanks(27 + 4) + "C:\\UTIL\r\n" +
-    Bar + Tee + "zip" + Blanks(24 + 4) + "C:\\UTIL\\ZIP\r\n" +
-    Bar + Ell + "arc" + Blanks(24 + 4) + "C:\\UTIL\\ARC\r\n" +
-    Ell + "work" + Blanks(27 + 4) + "C:\\WORK\r\n";
+    "c:\\" +
+    Blanks(32 + 4) + "\r\n" + Tee + "dos" + Blanks(28 + 4) + "C:\\DOS\r\n" + Tee + "util" +
+    Blanks(27 + 4) + "C:\\UTIL\r\n" + Bar + Tee + "zip" + Blanks(24 + 4) + "C:\\UTIL\\ZIP\r\n" + Bar +
+    Ell + "arc" + Blanks(24 + 4) + "C:\\UTIL\\ARC\r\n" + Ell + "work" + Blanks(27 + 4) + "C:\\WORK\r\n";
 
 inline void ExpectTree(const std::vector<TreeEntry>& got, const std::vector<StoredLine>& want,
                        const std::string& why) {

@@ -169,8 +169,8 @@ TEST(ConfigTrust, RecordsReadBackAndOtherLinesAreLeftOut) {
     EXPECT_EQ(back[1].Hash, b);
     EXPECT_EQ(back[1].DriveRoot, "/media/usb stick");
     std::string junk = "# a comment\n\n" + a + "\n" + a + " relative\n" + std::string(64, 'A') +
-                       " /upper\n" + std::string(63, 'a') + " /short\n" + a + "  /two blanks\n" +
-                       b + " /kept";
+                       " /upper\n" + std::string(63, 'a') + " /short\n" + a + "  /two blanks\n" + b +
+                       " /kept";
     back = ParseTrustRecords(junk);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].DriveRoot, "/kept");

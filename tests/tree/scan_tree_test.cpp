@@ -51,15 +51,14 @@ struct ScanTreeTest : ::testing::Test {
     }
 };
 
-
 }  // namespace
 
 TEST_F(ScanTreeTest, ExampleTreeSortedByName) {
     for (const char* dir : {"WORK", "UTIL/ZIP", "DOS", "UTIL/ARC"}) c.MakeDir(dir);
     Scan();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "├───dos|C:\\DOS", "├───util|C:\\UTIL",
-                                                "│   ├───arc|C:\\UTIL\\ARC",
-                                                "│   └───zip|C:\\UTIL\\ZIP", "└───work|C:\\WORK"}));
+                                                "│   ├───arc|C:\\UTIL\\ARC", "│   └───zip|C:\\UTIL\\ZIP",
+                                                "└───work|C:\\WORK"}));
     EXPECT_EQ(s->App.Tree.TreeIndex, 1);
     EXPECT_TRUE(s->StatusShown("reading tree..."));
     EXPECT_EQ(s->StatusLog.back(), "reading tree...");  // a whole tree needs no word
@@ -68,8 +67,8 @@ TEST_F(ScanTreeTest, ExampleTreeSortedByName) {
 // Letters compare as capitals, so the order matches the file list's; names
 // that differ only in case keep the order of their bytes.
 TEST_F(ScanTreeTest, SubdirectoriesComeInTheOrderOfTheirNamesWhateverTheCase) {
-    const char* created[] = {"beta",  "_x",   "Zeta", "alpha", "9",     "caf\xc3\xa9",
-                             "Gamma", "Alpha", "10",  "delta", "ALPHA", "[b]"};
+    const char* created[] = {"beta",  "_x",    "Zeta", "alpha", "9",     "caf\xc3\xa9",
+                             "Gamma", "Alpha", "10",   "delta", "ALPHA", "[b]"};
     for (const char* name : created) c.MakeDir(std::string("top/") + name);
     Scan();
     std::vector<std::string> expected{"", "C:\\top"};
@@ -96,8 +95,8 @@ TEST_F(ScanTreeTest, DeepTreeDrawsItsBarsTrue) {
 TEST_F(ScanTreeTest, OneSubdirectoryIsDrawnAsTheLast) {
     c.MakeDir("only/one");
     Scan();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "└───only|C:\\only",
-                                                "    └───one|C:\\only\\one"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"c:\\|", "└───only|C:\\only", "    └───one|C:\\only\\one"}));
 }
 
 TEST_F(ScanTreeTest, HiddenDirectoriesAreIn) {
@@ -128,8 +127,8 @@ TEST_F(ScanTreeTest, SystemDirectoriesAreLeftOut) {
     TestMount proc(c.Path("proc"), "proc");
     if (!proc.Mounted()) GTEST_SKIP() << proc.Reason();
     Scan();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"c:\\|", "└───home|C:\\home",
-                                                "    └───ann|C:\\home\\ann"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"c:\\|", "└───home|C:\\home", "    └───ann|C:\\home\\ann"}));
 }
 
 TEST_F(ScanTreeTest, DirectoryThatCannotBeListedIsALeaf) {
@@ -163,13 +162,13 @@ TEST_F(ScanTreeTest, OnlyADirectoryWhosePathWouldNotFitIsLeftOut) {
     std::string tooLong(37, 'b');
     std::string cyrillic;  // 19 letters, 38 bytes
     for (int i = 0; i < 19; ++i) cyrillic += "\xd0\xa4";
-    for (const std::string& dir : {std::string("src"), std::string("docs"), fits + "/x",
-                                   tooLong + "/below", cyrillic})
+    for (const std::string& dir :
+         {std::string("src"), std::string("docs"), fits + "/x", tooLong + "/below", cyrillic})
         c.MakeDir(outer + "/" + dir);
     Scan();
     std::string in = "C:\\" + outer + "\\";
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"", "C:\\" + outer, in + fits, in + "docs",
-                                                 in + "src"}));
+    EXPECT_EQ(Paths(),
+              (std::vector<std::string>{"", "C:\\" + outer, in + fits, in + "docs", in + "src"}));
     ExpectTrueBoxLines(s->App.Tree.Tree);
 }
 

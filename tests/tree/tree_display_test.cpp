@@ -106,18 +106,12 @@ TEST(TreeDisplay, PagingKeysMoveTheBar) {
         int topLine;  // the line shown on row 2
     };
     const Case cases[] = {
-        {1, {Key::PgDn, Key::End}, 1, 1},
-        {1, {Key::PgUp, Key::Home}, 1, 1},
-        {23, {Key::PgDn}, 23, 1},
-        {23, {Key::End}, 23, 1},
-        {23, {Key::End, Key::PgUp}, 1, 1},
-        {23, {Key::End, Key::Home}, 1, 1},
-        {60, {Key::PgDn}, 24, 24},
-        {60, {Key::PgDn, Key::PgDn, Key::PgDn}, 60, 47},
-        {60, {Key::End}, 60, 47},
-        {60, {Key::End, Key::PgUp}, 37, 24},
-        {60, {Key::End, Key::Home}, 1, 1},
-        {60, {Key::Down, Key::PgDn, Key::PgUp}, 2, 1},
+        {1, {Key::PgDn, Key::End}, 1, 1},  {1, {Key::PgUp, Key::Home}, 1, 1},
+        {23, {Key::PgDn}, 23, 1},          {23, {Key::End}, 23, 1},
+        {23, {Key::End, Key::PgUp}, 1, 1}, {23, {Key::End, Key::Home}, 1, 1},
+        {60, {Key::PgDn}, 24, 24},         {60, {Key::PgDn, Key::PgDn, Key::PgDn}, 60, 47},
+        {60, {Key::End}, 60, 47},          {60, {Key::End, Key::PgUp}, 37, 24},
+        {60, {Key::End, Key::Home}, 1, 1}, {60, {Key::Down, Key::PgDn, Key::PgUp}, 2, 1},
     };
     for (const Case& k : cases) {
         Drive c;
@@ -174,8 +168,9 @@ TEST(TreeDisplay, EnterOnARemovedDirectoryStaysWhereItIs) {
     Drive c;
     MakeExampleTree(c);
     c.Write("a.txt", "");
-    c.Write("TROV.CFG", "EDIT,\r\nc:\\                                    \r\n"
-                        "\xc0\xc4\xc4\xc4gone                            C:\\GONE\r\n");
+    c.Write("TROV.CFG",
+            "EDIT,\r\nc:\\                                    \r\n"
+            "\xc0\xc4\xc4\xc4gone                            C:\\GONE\r\n");
     Session s(c, Keys({"t", Key::Down, Key::Enter, Key::Esc}));
     s.Run();
     EXPECT_EQ(s.App.List.CurrentDir, "C:\\");
@@ -191,8 +186,8 @@ TEST(CopyCommand, AnEmptyTargetIsChosenInTheTree) {
     s.Run();
     int work = LineOf(s, "C:\\WORK");
     ASSERT_GT(work, 1);
-    Session t(c, Join({Keys({" ", "c", Key::Enter}), Downs(work - 1),
-                       Keys({"q", Key::Enter, Key::Esc})}));
+    Session t(c,
+              Join({Keys({" ", "c", Key::Enter}), Downs(work - 1), Keys({"q", Key::Enter, Key::Esc})}));
     t.Run();
     EXPECT_EQ(c.Read("WORK/a.txt"), "1");
     EXPECT_FALSE(c.Exists("WORK/b.txt"));
@@ -274,8 +269,7 @@ TEST(PathCommand, DrivesRelativeRootAndParentPaths) {
     };
     s.Run();
     ASSERT_GE(seen.size(), std::size(steps) + 1);
-    for (std::size_t i = 0; i < std::size(steps); ++i)
-        EXPECT_EQ(seen[i + 1], steps[i].expected) << i;
+    for (std::size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(seen[i + 1], steps[i].expected) << i;
 }
 
 TEST(PathCommand, TheEditorSettingsFollowTheDrivesFile) {

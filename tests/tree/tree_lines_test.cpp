@@ -32,17 +32,25 @@ const LinesCase Cases[] = {
      {"c:\\|", "├───dos|C:\\DOS", "├───util|C:\\UTIL", "│   ├───zip|C:\\UTIL\\ZIP",
       "│   └───arc|C:\\UTIL\\ARC", "└───work|C:\\WORK"}},
     {"BarsOnlyBelowDirectoriesWithLaterSiblings",
-     {{1, "a"}, {2, "b"}, {3, "c"}, {3, "d"}, {2, "e"}, {3, "f"}, {1, "g"}, {2, "h"}, {3, "i"},
-      {4, "j"}, {3, "k"}},
+     {{1, "a"},
+      {2, "b"},
+      {3, "c"},
+      {3, "d"},
+      {2, "e"},
+      {3, "f"},
+      {1, "g"},
+      {2, "h"},
+      {3, "i"},
+      {4, "j"},
+      {3, "k"}},
      {"c:\\|", "├───a|C:\\a", "│   ├───b|C:\\a\\b", "│   │   ├───c|C:\\a\\b\\c",
-      "│   │   └───d|C:\\a\\b\\d", "│   └───e|C:\\a\\e", "│       └───f|C:\\a\\e\\f",
-      "└───g|C:\\g", "    └───h|C:\\g\\h", "        ├───i|C:\\g\\h\\i",
-      "        │   └───j|C:\\g\\h\\i\\j", "        └───k|C:\\g\\h\\k"}},
+      "│   │   └───d|C:\\a\\b\\d", "│   └───e|C:\\a\\e", "│       └───f|C:\\a\\e\\f", "└───g|C:\\g",
+      "    └───h|C:\\g\\h", "        ├───i|C:\\g\\h\\i", "        │   └───j|C:\\g\\h\\i\\j",
+      "        └───k|C:\\g\\h\\k"}},
     {"NamesShownLowerAndShortPathsKeepTheRealNames",
      {{1, "Proj"}, {2, "SRC.Old"}, {2, "averylongname.markdown"}, {2, "caf\xc3\xa9"}},
      {"c:\\|", "└───proj|C:\\Proj", "    ├───src.old|C:\\Proj\\SRC.Old",
-      "    ├───averylo~.mar|C:\\Proj\\averylongname.markdown",
-      "    └───café|C:\\Proj\\caf\xc3\xa9"}},
+      "    ├───averylo~.mar|C:\\Proj\\averylongname.markdown", "    └───café|C:\\Proj\\caf\xc3\xa9"}},
     {"TwelveCharactersAtDepthSixCutAtColumn35",
      {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "LongNameHere"}},
      {"c:\\|", "└───a|C:\\a", "    └───b|C:\\a\\b", "        └───c|C:\\a\\b\\c",
@@ -112,7 +120,12 @@ TEST(TreeLines, WrittenLinesReadBackAsTheSameFacts) {
 // as it stands, its case and all.
 TEST(TreeLines, OtherLinesShowAsTheyStand) {
     const std::string tee = "\xC3\xC4\xC4\xC4", bar = "\xB3   ";
-    struct Case { std::string line, path; int depth; bool hostName; std::string name; };
+    struct Case {
+        std::string line, path;
+        int depth;
+        bool hostName;
+        std::string name;
+    };
     const Case cases[] = {
         {"c:\\", "", 0, false, "c:\\"},
         {tee + "notes", "C:\\DOS", 1, false, "notes"},

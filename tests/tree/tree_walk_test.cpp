@@ -78,15 +78,13 @@ TEST_P(TreeWalkLimits, LevelsKeptWhole) {
     ExpectTrueBoxLines(BuildTreeTable('C', walked.Items));
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, TreeWalkLimits,
-                         ::testing::Values(LimitCase{250, TreeCut::None, 3, 15},
-                                           LimitCase{16, TreeCut::None, 3, 15},
-                                           LimitCase{15, TreeCut::Levels, 2, 9},
-                                           LimitCase{10, TreeCut::Levels, 2, 9},
-                                           LimitCase{9, TreeCut::Levels, 1, 3},
-                                           LimitCase{4, TreeCut::Levels, 1, 3},
-                                           LimitCase{3, TreeCut::RootList, 1, 2}),
-                         [](const auto& info) { return "Lines" + std::to_string(info.param.MaxLines); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TreeWalkLimits,
+    ::testing::Values(LimitCase{250, TreeCut::None, 3, 15}, LimitCase{16, TreeCut::None, 3, 15},
+                      LimitCase{15, TreeCut::Levels, 2, 9}, LimitCase{10, TreeCut::Levels, 2, 9},
+                      LimitCase{9, TreeCut::Levels, 1, 3}, LimitCase{4, TreeCut::Levels, 1, 3},
+                      LimitCase{3, TreeCut::RootList, 1, 2}),
+    [](const auto& info) { return "Lines" + std::to_string(info.param.MaxLines); });
 
 TEST_F(TreeWalkTest, RootThatCannotBeListedGivesNoSubdirectories) {
     WalkedTree walked = WalkTree(c.Path("missing"), lister.Lister());

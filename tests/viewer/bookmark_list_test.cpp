@@ -30,8 +30,9 @@ TEST(BookmarkList, PathsOfAnyByteComeBackWhole) {
         Entry(std::string("/") + std::string(4000, 'x'), 1, 10),
     };
     std::string text = EncodeBookmarks(entries);
-    EXPECT_TRUE(text.starts_with("trov bookmarks 1\n39 64769 7 1234 1700000000123456789 -5 19\n"
-                                 "/home/ann/notes.txt\n"))
+    EXPECT_TRUE(
+        text.starts_with("trov bookmarks 1\n39 64769 7 1234 1700000000123456789 -5 19\n"
+                         "/home/ann/notes.txt\n"))
         << text;
     ExpectSame(DecodeBookmarks(text), entries);
     ExpectSame(DecodeBookmarks(EncodeBookmarks({})), {});

@@ -30,11 +30,13 @@ struct BookmarkStoreTest : ::testing::Test {
         EXPECT_EQ(RealPathOf(drive.Path(name), real), 0) << name;
         return real;
     }
-    std::vector<BookmarkEntry> Entries() const { return DecodeBookmarks(ReadWholeFile(state.Path("bookmarks"))); }
+    std::vector<BookmarkEntry> Entries() const {
+        return DecodeBookmarks(ReadWholeFile(state.Path("bookmarks")));
+    }
     // File times come from a clock that ticks in steps of some milliseconds;
     // a change must fall into a later step to be told from the one before.
     static void WaitForTheClockPast(const timespec& time) {
-        timespec now {};
+        timespec now{};
         do {
             ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
         } while (now.tv_sec < time.tv_sec || (now.tv_sec == time.tv_sec && now.tv_nsec <= time.tv_nsec));

@@ -16,8 +16,8 @@ TEST(BookmarkOffset, CountsLinesAsTheWindowShowsThem) {
         std::int64_t lines;
         std::int64_t offset;
     } cases[] = {
-        {"lf.txt", 1, 3},   {"lf.txt", 2, 7},   {"lf.txt", 3, 12},    {"lf.txt", 4, 12},
-        {"lf.txt", 0, 12},  {"lf.txt", -2, 12}, {"crlf.txt", 1, 4},   {"crlf.txt", 2, 9},
+        {"lf.txt", 1, 3},  {"lf.txt", 2, 7},   {"lf.txt", 3, 12},  {"lf.txt", 4, 12},
+        {"lf.txt", 0, 12}, {"lf.txt", -2, 12}, {"crlf.txt", 1, 4}, {"crlf.txt", 2, 9},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BookmarkOffset(drive.Path(c.file), c.lines), c.offset) << c.file << " " << c.lines;

@@ -103,8 +103,8 @@ TEST(LineFeedSlices, CountAndFindAgreeWithAPlainCount) {
                 ASSERT_TRUE(tally.has_value()) << where;
                 EXPECT_EQ(tally->Count, plain.Count) << where;
                 EXPECT_EQ(tally->LastAt, plain.LastAt) << where;
-                for (std::int64_t n : {std::int64_t{1}, std::int64_t{2}, plain.Count / 2,
-                                       plain.Count, plain.Count + 1}) {
+                for (std::int64_t n :
+                     {std::int64_t{1}, std::int64_t{2}, plain.Count / 2, plain.Count, plain.Count + 1}) {
                     if (n < 1) continue;
                     EXPECT_EQ(FindLineFeedInSlices(file, r.from, r.to, n, plan),
                               PlainFind(text.data, r, n))
@@ -117,7 +117,8 @@ TEST(LineFeedSlices, CountAndFindAgreeWithAPlainCount) {
 
 // Mapped in windows smaller than a slice, or read instead of mapped.
 TEST(LineFeedSlices, MappedInWindowsOrReadAgreeWithAPlainCount) {
-    const SlicePlan plans[] = {{8192, 4096, 2, true, 4096}, {8192, 1000, 3, true, 1000}, {16384, 333, 2, false, 4096}};
+    const SlicePlan plans[] = {
+        {8192, 4096, 2, true, 4096}, {8192, 1000, 3, true, 1000}, {16384, 333, 2, false, 4096}};
     Drive drive;
     for (const Text& text : Texts()) {
         drive.Write("f.txt", text.data);
@@ -126,14 +127,16 @@ TEST(LineFeedSlices, MappedInWindowsOrReadAgreeWithAPlainCount) {
         for (Range r : Ranges(static_cast<std::int64_t>(text.data.size()))) {
             LineFeedTally plain = PlainCount(text.data, r);
             for (const SlicePlan& plan : plans) {
-                std::string where = Where(text, r, plan) + ", windows of " + std::to_string(plan.MapWindow);
+                std::string where = Where(text, r, plan) + ", windows of " +
+                                    std::to_string(plan.MapWindow);
                 auto tally = CountLineFeedsInSlices(file, r.from, r.to, plan);
                 ASSERT_TRUE(tally.has_value()) << where;
                 EXPECT_EQ(tally->Count, plain.Count) << where;
                 EXPECT_EQ(tally->LastAt, plain.LastAt) << where;
                 for (std::int64_t n : {std::int64_t{1}, plain.Count / 2, plain.Count + 1}) {
                     if (n < 1) continue;
-                    EXPECT_EQ(FindLineFeedInSlices(file, r.from, r.to, n, plan), PlainFind(text.data, r, n))
+                    EXPECT_EQ(FindLineFeedInSlices(file, r.from, r.to, n, plan),
+                              PlainFind(text.data, r, n))
                         << where << ", line feed " << n;
                 }
             }

@@ -81,7 +81,8 @@ TEST(ScanFile, AMatchBeforeTheShortenedEndIsStillFound) {
     content.replace(2 * MiB + 5000, 6, "needle");
     for (const SlicePlan& plan : ShortenedPlans) {
         ShortenedFile f(drive, content, MiB + 100);
-        EXPECT_EQ(ScanOpenFile(f.file, f.length, "NEEDLE", 1, plan), 300001) << plan.Workers << " workers";
+        EXPECT_EQ(ScanOpenFile(f.file, f.length, "NEEDLE", 1, plan), 300001)
+            << plan.Workers << " workers";
     }
 }
 

@@ -62,15 +62,28 @@ TEST(ScanFile, MatchingCharacters) {
          "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", 5},
         {"cyrillic lower case finds capitals", "say \xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2!",
          "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", 5},
-        {"greek in either case", "\xce\xb1\xce\xb2 \xce\xa3\xce\xbf\xcf\x86", "\xcf\x83\xce\x9f\xce\xa6", 6},
+        {"greek in either case", "\xce\xb1\xce\xb2 \xce\xa3\xce\xbf\xcf\x86", "\xcf\x83\xce\x9f\xce\xa6",
+         6},
         {"latin with accents in either case", "CAF\xc3\x89", "caf\xc3\xa9", 1},
         {"another letter of the same lead byte is no match", "\xd0\xbf", "\xd0\xb0", 0},
         {"? takes a two-byte character", "caf\xc3\xa9!", "caf?!", 1},
-        {"? takes a three-byte character", "a\xe6\x97\xa5" "b", "a?b", 1},
+        {"? takes a three-byte character",
+         "a\xe6\x97\xa5"
+         "b",
+         "a?b", 1},
         {"? between cyrillic letters", "\xd0\xbf\xd1\x80\xd0\xb8", "\xd0\xbf?\xd0\xb8", 1},
-        {"two ? are two characters", "a\xe6\x97\xa5\xe6\x9c\xac" "b", "a??b", 1},
-        {"? is never half a character", "a\xe6\x97\xa5\xe6\x9c\xac" "b", "a?b", 0},
-        {"? takes a byte that is no utf-8", "a\xff" "b", "a?b", 1},
+        {"two ? are two characters",
+         "a\xe6\x97\xa5\xe6\x9c\xac"
+         "b",
+         "a??b", 1},
+        {"? is never half a character",
+         "a\xe6\x97\xa5\xe6\x9c\xac"
+         "b",
+         "a?b", 0},
+        {"? takes a byte that is no utf-8",
+         "a\xff"
+         "b",
+         "a?b", 1},
         {"a cjk character matches only itself", "x\xe6\x97\xa5", "\xe6\x97\xa5", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(Scan(c.content, c.pattern, 1), c.expected) << c.name;
@@ -159,8 +172,8 @@ std::string RandomText(std::mt19937& rng, std::size_t size) {
 std::size_t RandomSize(std::mt19937& rng) {
     switch (rng() % 4) {
     case 0: return rng() % 300;
-    case 1: return 65536 - 40 + rng() % 80;   // about one read
-    case 2: return 131072 + rng() % 70000;  // two reads and more
+    case 1: return 65536 - 40 + rng() % 80;  // about one read
+    case 2: return 131072 + rng() % 70000;   // two reads and more
     default: return rng() % 200000;
     }
 }
@@ -235,7 +248,8 @@ TEST(ScanFile, AgreesWithAPlainSearchOnRandomFiles) {
     for (int round = 0; round < 400; ++round) {
         std::string text = RandomText(rng, RandomSize(rng));
         std::string pattern = RandomPattern(rng, text);
-        std::int64_t start = rng() % 3 == 0 ? 1 : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
+        std::int64_t start = rng() % 3 == 0 ? 1
+                                            : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
         auto from = static_cast<std::size_t>(std::max<std::int64_t>(start, 1) - 1);
         for (int plants = static_cast<int>(rng() % 3); plants > 0; --plants)
             Plant(rng, text, pattern, PlantAt(rng, text.size(), pattern.size(), from));
@@ -246,8 +260,8 @@ TEST(ScanFile, AgreesWithAPlainSearchOnRandomFiles) {
             << ::testing::PrintToString(pattern);
         const SlicePlan& plan = Plans[round % std::size(Plans)];
         ASSERT_EQ(ScanFileInSlices(drive.Path("f.txt"), pattern, start, plan), expected)
-            << "round " << round << " in slices of " << plan.SliceSize << ", chunks of " << plan.ChunkSize
-            << ", " << plan.Workers << " workers";
+            << "round " << round << " in slices of " << plan.SliceSize << ", chunks of "
+            << plan.ChunkSize << ", " << plan.Workers << " workers";
         ASSERT_EQ(FindPattern(text, pattern), NaiveFind(text, pattern)) << "round " << round;
     }
 }
@@ -297,7 +311,8 @@ TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
         for (std::size_t edge : {slice, 3 * slice}) {
             for (std::size_t at = edge - 11; at <= edge + 1; ++at) {
                 std::string content = later;
-                std::fill(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(edge + 12), '.');
+                std::fill(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(edge + 12),
+                          '.');
                 content.replace(at, 10, "NEEDLEtext");
                 drive.Write("f.txt", content);
                 LaterSliceFirst order(at / slice);
@@ -314,7 +329,9 @@ TEST(ScanFile, InSlicesTheFirstMatchInTheFileIsReportedAndEdgesAreCrossed) {
 // or shorter than the pattern, so that a match crosses window edges too; and
 // read instead of mapped.
 const SlicePlan WindowPlans[] = {
-    {65536, 4096, 2, true, 4096}, {65536, 4096, 3, true, 5000}, {16384, 4096, 1, true, 7},
+    {65536, 4096, 2, true, 4096},
+    {65536, 4096, 3, true, 5000},
+    {16384, 4096, 1, true, 7},
     {8192, 333, 4, false, 4096},
 };
 
@@ -324,7 +341,8 @@ TEST(ScanFile, MappedInWindowsOrReadAgreesWithAPlainSearch) {
     for (int round = 0; round < 300; ++round) {
         std::string text = RandomText(rng, RandomSize(rng));
         std::string pattern = RandomPattern(rng, text);
-        std::int64_t start = rng() % 3 == 0 ? 1 : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
+        std::int64_t start = rng() % 3 == 0 ? 1
+                                            : static_cast<std::int64_t>(rng() % (text.size() + 3)) - 1;
         const SlicePlan& plan = WindowPlans[round % std::size(WindowPlans)];
         for (int plants = static_cast<int>(rng() % 3); plants > 0; --plants) {
             std::size_t across = 1 + rng() % pattern.size();
@@ -332,7 +350,8 @@ TEST(ScanFile, MappedInWindowsOrReadAgreesWithAPlainSearch) {
             Plant(rng, text, pattern, edge > across ? edge - across : 0);
         }
         drive.Write("f.txt", text);
-        ASSERT_EQ(ScanFileInSlices(drive.Path("f.txt"), pattern, start, plan), PlainScan(text, pattern, start))
+        ASSERT_EQ(ScanFileInSlices(drive.Path("f.txt"), pattern, start, plan),
+                  PlainScan(text, pattern, start))
             << "round " << round << ", windows of " << plan.MapWindow << (plan.MapFile ? "" : ", read");
     }
 }
@@ -381,7 +400,8 @@ TEST(ByteScan, CountsOfEitherWidthAgreeWithAPlainLoop) {
         ASSERT_EQ(CountByteNarrow(bytes.data() + from, bytes.size() - from, '\n'), count) << round;
     }
     std::string all(70000, '\n');
-    EXPECT_EQ(CountByte(all.data(), all.size(), '\n'), all.size()) << "every byte counted, no counter overflows";
+    EXPECT_EQ(CountByte(all.data(), all.size(), '\n'), all.size())
+        << "every byte counted, no counter overflows";
     EXPECT_EQ(CountByteNarrow(all.data(), all.size(), '\n'), all.size());
 }
 
@@ -398,7 +418,8 @@ TEST(ByteScan, CountAndFindAgreeWithPlainLoops) {
         ASSERT_EQ(CountByte(part.data(), part.size(), '\n'), count) << round;
         std::size_t first = part.find_first_of("Qq");
         const char* found = FindEitherByte(part.data(), part.size(), 'q', 'Q');
-        ASSERT_EQ(found == nullptr ? std::string::npos : static_cast<std::size_t>(found - part.data()), first)
+        ASSERT_EQ(found == nullptr ? std::string::npos : static_cast<std::size_t>(found - part.data()),
+                  first)
             << round;
     }
 }

@@ -32,9 +32,9 @@ TEST(ViewBuffer, HandsOutTheFilesBytesForwardBackwardAndAfterJumps) {
             }
             ASSERT_LE(part.size(), ViewBuffer::HalfSize);
             std::string_view expected;
-            if (from >= 0 && from <= end) expected = std::string_view(data).substr(static_cast<std::size_t>(from), part.size());
-            ASSERT_EQ(part, expected)
-                << size << " at " << at << (forward ? " forward" : " backward");
+            if (from >= 0 && from <= end)
+                expected = std::string_view(data).substr(static_cast<std::size_t>(from), part.size());
+            ASSERT_EQ(part, expected) << size << " at " << at << (forward ? " forward" : " backward");
             ASSERT_LE(buffer.DataEnd(), ViewBuffer::Size);
             at = forward ? at + static_cast<std::int64_t>(part.size()) : from;
         }

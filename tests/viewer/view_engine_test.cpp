@@ -25,7 +25,9 @@ protected:
         ViewEngine(con, path, key, mode, state, buffer);
     }
     std::string Row(int row) const { return screen.RowText(row); }
-    static std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+    static std::string Padded(const std::string& text) {
+        return text + std::string(80 - text.size(), ' ');
+    }
     static std::string Lines(int count, const char* prefix = "line ") {
         std::string text;
         for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + "\n";
@@ -136,7 +138,8 @@ TEST_F(EngineTest, RowDrawing) {
         {"skipping counts a carriage return", "ab\rcdef\n", 2, "ef"},
         {"a short line under the shift stays blank", "ab\nxyz\n", 3, ""},
         {"after CR the skip starts again", "abcd\rxyz\n", 1, "yzd"},
-        {"a full row ignores the rest and its CRs", std::string(80, 'a') + "\rbb\n", 0, std::string(80, 'a')},
+        {"a full row ignores the rest and its CRs", std::string(80, 'a') + "\rbb\n", 0,
+         std::string(80, 'a')},
     };
     for (const Case& c : cases) {
         Drive fresh;

@@ -82,9 +82,11 @@ TEST_F(ViewerTest, FindBringsTheMatchToTheTop) {
 // Typed in Cyrillic capitals, the find text finds the lower-case word: the
 // line it is on comes to the top.
 TEST_F(ViewerTest, FindTakesTextOfAnyScriptInEitherCase) {
-    drive.Write("f.txt", Lines(1, 50) + "say \xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n" + Lines(52, 90));
+    drive.Write("f.txt",
+                Lines(1, 50) + "say \xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n" + Lines(52, 90));
     keys.Type('f');
-    for (char32_t c : std::u32string(U"\u041f\u0440\u0438\u0432\u0435\u0442")) keys.Type(Key::Unicode(c));
+    for (char32_t c : std::u32string(U"\u041f\u0440\u0438\u0432\u0435\u0442"))
+        keys.Type(Key::Unicode(c));
     Type({Key::Enter, 'l', Key::Esc});
     View();
     EXPECT_TRUE(Shown("finding..."));
@@ -105,8 +107,8 @@ TEST_F(ViewerTest, FirstSearchSkipsByteOneAndNotFoundStartsOver) {
     drive.Write("f.txt", "word one\n" + Lines(2, 60) + "word two\n" + Lines(62, 120));
     keys.Type("fword");
     keys.Type(Key::Enter);
-    keys.Type("a");          // nothing after the second: not found
-    keys.Type("a");          // from the top again: the first byte now
+    keys.Type("a");  // nothing after the second: not found
+    keys.Type("a");  // from the top again: the first byte now
     keys.Type(Key::Esc);
     View();
     EXPECT_TRUE(Shown("not found"));

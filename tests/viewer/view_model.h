@@ -116,7 +116,8 @@ private:
             }
             int next = b == '\t' ? (column / 8 + 1) * 8 : column + 1;
             for (; column < next && column - shift_ < 80; ++column)
-                if (column >= shift_) row[static_cast<std::size_t>(column - shift_)] = b == '\t' ? ' ' : b;
+                if (column >= shift_)
+                    row[static_cast<std::size_t>(column - shift_)] = b == '\t' ? ' ' : b;
             if (column - shift_ >= 80) {
                 std::size_t lf = data_.find('\n', pos + 1);
                 if (lf == std::string::npos) {

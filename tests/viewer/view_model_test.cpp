@@ -34,9 +34,12 @@ std::size_t PickSize(std::mt19937& rng) {
 
 std::size_t LineLength(std::mt19937& rng) {
     switch (rng() % 20) {
-    case 0: case 1: case 2: return 0;
+    case 0:
+    case 1:
+    case 2: return 0;
     case 3: return 33000 + rng() % 40000;  // longer than the whole window
-    case 4: case 5: return 80 + rng() % 300;
+    case 4:
+    case 5: return 80 + rng() % 300;
     default: return rng() % 90;
     }
 }
@@ -62,7 +65,7 @@ std::string RandomFile(std::mt19937& rng) {
 }
 
 int RandomKey(std::mt19937& rng) {
-    const int keys[] = {Key::Down, Key::Down, Key::Up,  Key::Up,   Key::PgDn, Key::PgDn,
+    const int keys[] = {Key::Down, Key::Down, Key::Up,   Key::Up,    Key::PgDn, Key::PgDn,
                         Key::PgUp, Key::End,  Key::Home, Key::Right, Key::Left};
     return keys[rng() % (sizeof keys / sizeof keys[0])];
 }

@@ -47,15 +47,22 @@ TEST(ViewText, TextInAnyScriptAndCodePageBytes) {
         {"combining mark joins its letter", "cafe\xCC\x81!\n", 0, "cafe\xCC\x81!", 5},
         {"wide characters", "日本語\n", 0, "日本語", 6},
         {"emoji", "\xF0\x9F\x98\x80!\n", 0, "\xF0\x9F\x98\x80!", 3},
-        {"latin-1 bytes are code page 437 glyphs", "caf\xE9 \xFC" "ber\n", 0, "cafΘ ⁿber", 9},
+        {"latin-1 bytes are code page 437 glyphs",
+         "caf\xE9 \xFC"
+         "ber\n",
+         0, "cafΘ ⁿber", 9},
         {"code page 437 shades", "\xB0\xB1\xB2\xFE\n", 0, "░▒▓■", 4},
-        {"a C1 control is never sent", "a\xC2\x85" "b\n", 0, "a?b", 3},
+        {"a C1 control is never sent",
+         "a\xC2\x85"
+         "b\n",
+         0, "a?b", 3},
         {"a sequence cut by the end of the file", "ab\xE6\x97", 0, "abµù", 4},
         {"the byte order mark is not shown", "\xEF\xBB\xBFhi\n", 0, "hi", 2},
         {"a tab after a wide character", "日\tx\n", 0, "日      x", 9},
         {"a carriage return over a wide character", "日本\rx\n", 0, "x 本", 4},
     };
-    for (const Case& c : cases) EXPECT_EQ(FirstRow(c.content, c.shift), Row(c.shown, c.columns)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstRow(c.content, c.shift), Row(c.shown, c.columns)) << c.what;
 }
 
 TEST(ViewText, AWideCharacterCutByAnEdgeShowsAsBlanks) {
@@ -67,7 +74,8 @@ TEST(ViewText, AWideCharacterCutByAnEdgeShowsAsBlanks) {
         {"whole after one column more", wideLast, 1, std::string(78, 'a') + "日", 80},
         {"marks of a character scrolled off are left out", "e\xCC\x81x\n", 1, "x", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(FirstRow(c.content, c.shift), Row(c.shown, c.columns)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstRow(c.content, c.shift), Row(c.shown, c.columns)) << c.what;
 }
 
 TEST(ViewText, RightAndLeftMoveByColumns) {

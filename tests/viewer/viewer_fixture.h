@@ -40,7 +40,8 @@ inline std::string Lines(int first, int last) {
 
 inline std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-inline const std::string HelpTail = " (f)ind, (a)gain, (b)ookmark, (g)oto bookmark, (l)ine, (e)dit, (esc)";
+inline const std::string HelpTail =
+    " (f)ind, (a)gain, (b)ookmark, (g)oto bookmark, (l)ine, (e)dit, (esc)";
 
 // One viewing of a file on a memory screen; the StatusLine messages are logged.
 class ViewerTest : public ::testing::Test {

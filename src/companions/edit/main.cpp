@@ -27,10 +27,12 @@ int main(int argc, char** argv) {
     for (auto& candidate : candidates) {
         error = Exec(candidate);
         if (error != ENOENT) {
-            std::fprintf(stderr, "EDIT: cannot start %s: %s\n", candidate[0].c_str(), std::strerror(error));
+            std::fprintf(stderr, "EDIT: cannot start %s: %s\n", candidate[0].c_str(),
+                         std::strerror(error));
             return 126;
         }
     }
-    std::fprintf(stderr, "EDIT: cannot start %s: %s\n", candidates.back()[0].c_str(), std::strerror(error));
+    std::fprintf(stderr, "EDIT: cannot start %s: %s\n", candidates.back()[0].c_str(),
+                 std::strerror(error));
     return 127;
 }

@@ -29,7 +29,8 @@ std::optional<std::string> FindInDirectory(const std::string& path, Match matche
     if (listing == nullptr) return std::nullopt;
     std::optional<std::string> first;
     while (const dirent* found = ::readdir(listing)) {
-        if (matches(std::string(found->d_name), name) && (!first || found->d_name < *first)) first = found->d_name;
+        if (matches(std::string(found->d_name), name) && (!first || found->d_name < *first))
+            first = found->d_name;
     }
     ::closedir(listing);
     if (!first) return std::nullopt;

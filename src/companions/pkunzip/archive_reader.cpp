@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-
 namespace pkunzip {
 
 namespace {
@@ -24,7 +23,8 @@ constexpr char CutShort[] = "the archive ends too soon: it was cut short or is d
 // Some of libarchive's words for the user's.
 std::string Reworded(const std::string& text) {
     if (text.starts_with("Unrecognized archive format")) return NoArchive;
-    if (text.starts_with("Passphrase required") || text.find("is encrypted, but currently not supported") != std::string::npos)
+    if (text.starts_with("Passphrase required") ||
+        text.find("is encrypted, but currently not supported") != std::string::npos)
         return EncryptedEntry;
     return text;
 }
@@ -33,7 +33,6 @@ std::string Reworded(const std::string& text) {
 // (its ARCHIVE_ERRNO_FILE_FORMAT and ARCHIVE_ERRNO_PROGRAMMER on Linux),
 // which say nothing of what went wrong in the system's words.
 bool SystemError(int error) { return error > 0 && error != EILSEQ && error != EINVAL; }
-
 
 }  // namespace
 
@@ -81,7 +80,8 @@ Next NextEntry(archive* reader, archive_entry*& entry, const std::string& archiv
         if (status != ARCHIVE_RETRY) break;
         if (retries == 0) {
             const char* why = archive_error_string(reader);
-            report.Failure(archivePath, std::string("damaged, reading on past it") + (why ? ": " + Reworded(why) : ""));
+            report.Failure(archivePath, std::string("damaged, reading on past it") +
+                                            (why ? ": " + Reworded(why) : ""));
         }
     }
     report.Failure(archivePath, ReadError(reader));

@@ -27,7 +27,8 @@ int OpenDirectoryAt(int parent, const char* name) {
 
 mode_t WhileExtracting(mode_t mode) { return (mode | 0700) & 0775; }
 
-DirectoryHandles::DirectoryHandles(int rootFd, mode_t mode) : root_(rootFd), mode_(WhileExtracting(mode)) {}
+DirectoryHandles::DirectoryHandles(int rootFd, mode_t mode)
+    : root_(rootFd), mode_(WhileExtracting(mode)) {}
 
 DirectoryHandles::~DirectoryHandles() { Forget(); }
 
@@ -69,7 +70,8 @@ int DirectoryHandles::OpenDown(int parent, const std::string& path, std::size_t 
         std::size_t end = std::min(path.find('/', from), path.size());
         int below = OpenBelow(fd, path.substr(from, end - from), make);
         int error = errno;
-        if (ownFd && kept.size() < KeptOpen / 2 && from - 1 <= KeptWay) kept.emplace_back(path.substr(0, from - 1), fd);
+        if (ownFd && kept.size() < KeptOpen / 2 && from - 1 <= KeptWay)
+            kept.emplace_back(path.substr(0, from - 1), fd);
         else if (ownFd) ::close(fd);
         errno = error;
         fd = below;
@@ -94,7 +96,8 @@ int DirectoryHandles::OpenBelow(int parent, const std::string& name, bool make) 
     }
     if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) {
         struct stat info {};
-        bool link = ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+        bool link = ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISLNK(info.st_mode);
         errno = link ? ELOOP : ENOTDIR;
     }
     return fd;

@@ -15,7 +15,7 @@ struct DirectoryFinish {
     std::string Path;
     mode_t Mode = 0;
     bool Timed = false;
-    struct timespec Times[2] {};  // last access, last change
+    struct timespec Times[2]{};  // last access, last change
 };
 
 // Directories below the target, opened one component at a time without

@@ -27,7 +27,8 @@ constexpr char NameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV
 
 // libarchive's refusal of a path through a link, in the words of the others.
 std::string Reworded(std::string error) {
-    if (error.starts_with("Cannot extract through symlink")) return "refused, its path runs through a symbolic link";
+    if (error.starts_with("Cannot extract through symlink"))
+        return "refused, its path runs through a symbolic link";
     return error;
 }
 
@@ -49,7 +50,8 @@ mode_t CurrentUmask() {
 }  // namespace
 
 DiskWriter::DiskWriter(PendingFiles& pending)
-    : pending_(pending), slot_(pending.NewWriter()), umask_(CurrentUmask()), random_(std::random_device{}()) {
+    : pending_(pending), slot_(pending.NewWriter()), umask_(CurrentUmask()),
+      random_(std::random_device{}()) {
     Renew();
 }
 
@@ -101,20 +103,25 @@ std::string DiskWriter::MakeDirectory(const std::string& path) {
 }
 
 void DiskWriter::FinishLater(const std::string& path) {
-    DirectoryFinish finish{path, static_cast<mode_t>(archive_entry_perm(entry_) & 0777 & ~umask_), false, {}};
+    DirectoryFinish finish{
+        path, static_cast<mode_t>(archive_entry_perm(entry_) & 0777 & ~umask_), false, {}};
     bool modified = archive_entry_mtime_is_set(entry_) != 0;
     bool accessed = archive_entry_atime_is_set(entry_) != 0;
     if (modified || accessed) {
         finish.Timed = true;
-        finish.Times[0] = accessed ? timespec{archive_entry_atime(entry_), archive_entry_atime_nsec(entry_)}
-                                   : timespec{0, UTIME_NOW};
-        finish.Times[1] = modified ? timespec{archive_entry_mtime(entry_), archive_entry_mtime_nsec(entry_)}
-                                   : timespec{0, UTIME_OMIT};
+        finish.Times[0] = accessed
+                              ? timespec{archive_entry_atime(entry_), archive_entry_atime_nsec(entry_)}
+                              : timespec{0, UTIME_NOW};
+        finish.Times[1] = modified
+                              ? timespec{archive_entry_mtime(entry_), archive_entry_mtime_nsec(entry_)}
+                              : timespec{0, UTIME_OMIT};
     }
     finishes_.push_back(finish);
 }
 
-std::string DiskWriter::MakeSymbolicLink(const std::string& path, const std::string&) { return Make(path); }
+std::string DiskWriter::MakeSymbolicLink(const std::string& path, const std::string&) {
+    return Make(path);
+}
 
 std::string DiskWriter::MakeHardLink(const std::string& path, const std::string& joined) {
     archive_entry_set_hardlink(entry_, joined.c_str());
@@ -177,7 +184,8 @@ std::string DiskWriter::WriteFile(const std::string& path) {
     else placed_.insert(path);
     pending_.End(slot_);
     // The user never saw the temporary name; messages speak of the file.
-    for (std::size_t at = error.find(temporary); at != std::string::npos; at = error.find(temporary, at + path.size()))
+    for (std::size_t at = error.find(temporary); at != std::string::npos;
+         at = error.find(temporary, at + path.size()))
         error.replace(at, temporary.size(), path);
     archive_entry_set_pathname(entry_, path.c_str());
     RenewWhenBroken();

@@ -6,7 +6,8 @@ namespace pkunzip {
 
 using Kind = EntryFacts::Kind;
 
-EntryExtractor::EntryExtractor(const Options& opts, ReplacePolicy& policy, Report& report, Placer& placer)
+EntryExtractor::EntryExtractor(const Options& opts, ReplacePolicy& policy, Report& report,
+                               Placer& placer)
     : opts_(opts), policy_(policy), report_(report), placer_(placer) {}
 
 bool EntryExtractor::Extract(const EntryFacts& entry) {

@@ -16,7 +16,8 @@ namespace pkunzip {
 namespace {
 
 std::string Folded(std::string path) {
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return path;
 }
 
@@ -29,7 +30,9 @@ void AddWithParents(std::string_view dir, std::unordered_set<std::string_view>& 
 bool IsDirectory(const ZipItem& item) { return item.Facts.Type == EntryFacts::Kind::Directory; }
 
 // The directory an entry needs to find, or not find, as it was.
-std::string_view DirectoryOf(const ZipItem& item) { return IsDirectory(item) ? item.Place : ParentOf(item.Place); }
+std::string_view DirectoryOf(const ZipItem& item) {
+    return IsDirectory(item) ? item.Place : ParentOf(item.Place);
+}
 
 // Sets the places; false when two entries, or an entry and a directory that
 // another one needs, would meet. A directory may come after what it holds:
@@ -69,8 +72,8 @@ Found Look(const std::string& path) {
 
 // Each directory the entries need, as the target holds it; outer ones are
 // looked at first, and below a missing one all are missing.
-std::optional<std::unordered_map<std::string_view, Found>> LookAtDirectories(const std::vector<ZipItem>& items,
-                                                                               const std::string& base) {
+std::optional<std::unordered_map<std::string_view, Found>> LookAtDirectories(
+    const std::vector<ZipItem>& items, const std::string& base) {
     std::unordered_set<std::string_view> needed;
     for (const ZipItem& item : items) AddWithParents(DirectoryOf(item), needed);
     std::vector<std::string_view> sorted(needed.begin(), needed.end());
@@ -111,7 +114,8 @@ bool MayGoInAnyOrder(std::vector<ZipItem>& items, bool junkDirectories, const st
     return true;
 }
 
-void NoteNewDirectories(std::vector<ZipItem>& items, bool junkDirectories, const std::string& targetDir) {
+void NoteNewDirectories(std::vector<ZipItem>& items, bool junkDirectories,
+                        const std::string& targetDir) {
     std::string base = targetDir.empty() ? "." : targetDir;
     for (ZipItem& item : items) {
         Placement place = PlaceEntry(item.Facts.Name, junkDirectories);

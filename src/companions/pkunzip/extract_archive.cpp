@@ -66,7 +66,8 @@ void ExtractInTurn(const Options& opts, const std::string& archivePath, const st
     for (; next == Next::Entry; next = NextEntry(reader.get(), entry, archivePath, report)) {
         const char* name = archive_entry_pathname(entry);
         if (name == nullptr) {
-            report.Failure(archivePath, "an entry without a name this system can spell: " + ReadError(reader.get()));
+            report.Failure(archivePath,
+                           "an entry without a name this system can spell: " + ReadError(reader.get()));
             continue;
         }
         if (!selection.Picks(name)) continue;

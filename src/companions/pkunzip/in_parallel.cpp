@@ -7,7 +7,8 @@
 
 namespace pkunzip {
 
-void InParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t, std::size_t)>& work) {
+void InParallel(std::size_t count, unsigned threads,
+                const std::function<void(std::size_t, std::size_t)>& work) {
     std::size_t run = (count + threads - 1) / std::max(1u, threads);
     std::vector<std::jthread> helpers;
     std::size_t begin = run;

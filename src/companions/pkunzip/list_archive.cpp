@@ -65,7 +65,9 @@ ListedEntry FromHeader(archive* reader, archive_entry* entry) {
     } else if (archive_entry_filetype(entry) == AE_IFLNK && archive_entry_symlink(entry) != nullptr) {
         listed.LinkTarget = archive_entry_symlink(entry);
     }
-    listed.Length = archive_entry_size_is_set(entry) ? static_cast<std::uint64_t>(archive_entry_size(entry)) : 0;
+    listed.Length = archive_entry_size_is_set(entry)
+                        ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                        : 0;
     listed.Method = StreamMethod(reader);
     if (archive_entry_mtime_is_set(entry)) listed.Modified = archive_entry_mtime(entry);
     return listed;

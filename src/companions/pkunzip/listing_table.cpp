@@ -54,7 +54,7 @@ std::vector<std::string> NamePieces(std::string name) {
 
 // The columns before the name, each with its blank after it.
 std::string LeadingColumns(const std::string& length, const std::string& method, const std::string& size,
-                    const std::string& ratio, const std::string& when, const std::string& crc) {
+                           const std::string& ratio, const std::string& when, const std::string& crc) {
     return RightAligned(length, 9) + " " + LeftAligned(method, 6) + " " + RightAligned(size, 9) + " " +
            RightAligned(ratio, 5) + " " + LeftAligned(when, 16) + " " + RightAligned(crc, 8) + "  ";
 }
@@ -72,25 +72,28 @@ std::string Count(std::uint64_t value, std::size_t width) {
 
 std::string Ratio(std::uint64_t length, std::uint64_t compressed) {
     if (length == 0) return "0%";
-    double saved = 100.0 * (static_cast<double>(length) - static_cast<double>(compressed)) / static_cast<double>(length);
+    double saved = 100.0 * (static_cast<double>(length) - static_cast<double>(compressed)) /
+                   static_cast<double>(length);
     long whole = saved < -99.0 ? -99 : static_cast<long>(saved + (saved < 0 ? -0.5 : 0.5));
     return std::to_string(whole) + "%";
 }
 
 std::vector<std::string> TableHeading() {
     return {LeadingColumns("Length", "Method", "Size", "Ratio", "Date       Time", "CRC-32") + "Name",
-            LeadingColumns(std::string(9, '-'), std::string(6, '-'), std::string(9, '-'), std::string(5, '-'),
-                    std::string(10, '-') + " " + std::string(5, '-'), std::string(8, '-')) +
+            LeadingColumns(std::string(9, '-'), std::string(6, '-'), std::string(9, '-'),
+                           std::string(5, '-'), std::string(10, '-') + " " + std::string(5, '-'),
+                           std::string(8, '-')) +
                 std::string(NameWidth, '-')};
 }
 
 std::vector<std::string> TableRow(const ListedEntry& entry) {
     std::string name = Printable(entry.Name);
-    if (!entry.LinkTarget.empty()) name += (entry.HardLink ? " => " : " -> ") + Printable(entry.LinkTarget);
+    if (!entry.LinkTarget.empty())
+        name += (entry.HardLink ? " => " : " -> ") + Printable(entry.LinkTarget);
     std::string size = entry.Compressed ? Count(*entry.Compressed, 9) : "-";
     std::string ratio = entry.Compressed ? Ratio(entry.Length, *entry.Compressed) : "-";
-    std::string row = LeadingColumns(Count(entry.Length, 9), entry.Method, size, ratio, DateAndTime(entry.Modified),
-                              Hex(entry.Crc));
+    std::string row = LeadingColumns(Count(entry.Length, 9), entry.Method, size, ratio,
+                                     DateAndTime(entry.Modified), Hex(entry.Crc));
     std::vector<std::string> lines;
     for (const std::string& piece : NamePieces(name)) {
         lines.push_back((lines.empty() ? row : std::string(NameColumn, ' ')) + piece);

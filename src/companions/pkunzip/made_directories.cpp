@@ -11,7 +11,8 @@ namespace pkunzip {
 
 void MadeDirectories::Note(std::string_view dir) {
     std::vector<std::string_view> unknown;
-    for (; !dir.empty() && !missing_.contains(std::string(dir)); dir = ParentOf(dir)) unknown.push_back(dir);
+    for (; !dir.empty() && !missing_.contains(std::string(dir)); dir = ParentOf(dir))
+        unknown.push_back(dir);
     // Below a missing directory nothing can be there yet: it is all this run's.
     bool missing = !dir.empty() && MadeHere(dir);
     for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {

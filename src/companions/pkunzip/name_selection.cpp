@@ -35,7 +35,8 @@ std::string ComparableName(std::string_view name) {
     return result;
 }
 
-NameSelection::NameSelection(const std::vector<std::string>& names, const std::vector<std::string>& entryNames)
+NameSelection::NameSelection(const std::vector<std::string>& names,
+                             const std::vector<std::string>& entryNames)
     : everything_(names.empty()) {
     std::vector<std::string> entries;
     for (const std::string& entry : entryNames) entries.push_back(ComparableName(entry));

@@ -62,9 +62,11 @@ bool IsDirectory(const ZipItem& item) { return item.Facts.Type == EntryFacts::Ki
 
 class ParallelRun {
 public:
-    ParallelRun(const Options& opts, const std::vector<ZipItem>& items, const ZipTarget& target, Report& report)
-        : opts_(opts), items_(items), target_(target), report_(report), atTerminal_(::isatty(STDIN_FILENO) != 0),
-          policy_(opts, atTerminal_), main_(target, pending_), turns_(new Turn[items.size()]) {}
+    ParallelRun(const Options& opts, const std::vector<ZipItem>& items, const ZipTarget& target,
+                Report& report)
+        : opts_(opts), items_(items), target_(target), report_(report),
+          atTerminal_(::isatty(STDIN_FILENO) != 0), policy_(opts, atTerminal_), main_(target, pending_),
+          turns_(new Turn[items.size()]) {}
 
     void Run(unsigned threads);
 
@@ -151,7 +153,7 @@ void ParallelRun::Finish(const std::vector<const ZipPlacer*>& placers) {
     for (const ZipPlacer* placer : placers)
         finishes.insert(finishes.end(), placer->Finishes().begin(), placer->Finishes().end());
     std::stable_sort(finishes.begin(), finishes.end(),
-              [](const DirectoryFinish& a, const DirectoryFinish& b) { return a.Path > b.Path; });
+                     [](const DirectoryFinish& a, const DirectoryFinish& b) { return a.Path > b.Path; });
     DirectoryHandles handles(target_.Root, 0);
     for (const DirectoryFinish& finish : finishes) {
         std::string error = handles.Finish(finish);
@@ -184,7 +186,8 @@ void ParallelRun::Run(unsigned threads) {
 }
 
 unsigned ThreadsFor(const std::vector<ZipItem>& items) {
-    std::size_t files = std::count_if(items.begin(), items.end(), [](const ZipItem& item) { return !IsDirectory(item); });
+    std::size_t files = std::count_if(items.begin(), items.end(),
+                                      [](const ZipItem& item) { return !IsDirectory(item); });
     std::size_t worth = std::max<std::size_t>(1, files / FilesPerThread);
     return static_cast<unsigned>(std::min<std::size_t>({::UsableProcessors(), MostThreads, worth}));
 }
@@ -216,8 +219,8 @@ std::vector<ZipItem> Picked(std::vector<ZipItem>& items, const NameSelection& se
 
 }  // namespace
 
-void ExtractZip(const Options& opts, const std::string& archivePath, const std::string& targetDir, zip_t* archive,
-                Report& report) {
+void ExtractZip(const Options& opts, const std::string& archivePath, const std::string& targetDir,
+                zip_t* archive, Report& report) {
     std::optional<std::vector<ZipItem>> all = ReadZipItems(archive, archivePath, report);
     if (!all) return;
     NameSelection selection;

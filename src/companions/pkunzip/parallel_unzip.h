@@ -14,7 +14,7 @@ namespace pkunzip {
 // (MayGoInAnyOrder); else one after another. What the user reads comes in
 // the archive's order all the same, and a question about a file in the way
 // waits its turn.
-void ExtractZip(const Options& opts, const std::string& archivePath, const std::string& targetDir, zip_t* archive,
-                Report& report);
+void ExtractZip(const Options& opts, const std::string& archivePath, const std::string& targetDir,
+                zip_t* archive, Report& report);
 
 }  // namespace pkunzip

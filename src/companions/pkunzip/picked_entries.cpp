@@ -4,14 +4,15 @@
 
 namespace pkunzip {
 
-void PickEntries(const Options& opts, const std::vector<std::string>& entryNames, NameSelection& selection,
-                 Report& report) {
+void PickEntries(const Options& opts, const std::vector<std::string>& entryNames,
+                 NameSelection& selection, Report& report) {
     if (opts.Names.empty()) return;
     selection = NameSelection(opts.Names, entryNames);
     for (const std::string& name : selection.Unmatched()) report.Failure(name, "not in the archive");
 }
 
-bool PickEntries(const Options& opts, const std::string& archivePath, NameSelection& selection, Report& report) {
+bool PickEntries(const Options& opts, const std::string& archivePath, NameSelection& selection,
+                 Report& report) {
     if (opts.Names.empty()) return true;
     std::vector<std::string> names;
     if (std::string error; !ReadEntryNames(archivePath, names, error)) {

@@ -12,10 +12,11 @@ namespace pkunzip {
 // looked up before any is read, so that an exact match anywhere in the
 // archive wins over one that ignores case. Names that pick nothing are
 // failures.
-void PickEntries(const Options& opts, const std::vector<std::string>& entryNames, NameSelection& selection,
-                 Report& report);
+void PickEntries(const Options& opts, const std::vector<std::string>& entryNames,
+                 NameSelection& selection, Report& report);
 
 // The same for an archive that libarchive reads; false when it cannot be read.
-bool PickEntries(const Options& opts, const std::string& archivePath, NameSelection& selection, Report& report);
+bool PickEntries(const Options& opts, const std::string& archivePath, NameSelection& selection,
+                 Report& report);
 
 }  // namespace pkunzip

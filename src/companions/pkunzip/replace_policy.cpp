@@ -12,7 +12,8 @@ ReplacePolicy::ReplacePolicy(const Options& opts, bool userAtTerminal, Manner ma
     : overwrite_(opts.Overwrite), newerOnly_(opts.NewerOnly), atTerminal_(userAtTerminal),
       deferring_(manner == Deferring) {}
 
-ReplacePolicy::Answer ReplacePolicy::MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime,
+ReplacePolicy::Answer ReplacePolicy::MayReplace(const std::string& shownName,
+                                                std::optional<std::time_t> entryTime,
                                                 std::time_t existingTime, Report& report) {
     auto yes = [](bool replace) { return replace ? Answer::Replace : Answer::Keep; };
     if (newerOnly_) return yes(entryTime && *entryTime > existingTime);
@@ -28,7 +29,8 @@ ReplacePolicy::Answer ReplacePolicy::MayReplace(const std::string& shownName, st
 bool ReplacePolicy::Ask(const std::string& shownName) {
     for (;;) {
         std::fflush(stdout);
-        std::string question = Printable(shownName) + " exists. Replace it? (y)es, (n)o, (a)ll, (k)eep all: ";
+        std::string question = Printable(shownName) +
+                               " exists. Replace it? (y)es, (n)o, (a)ll, (k)eep all: ";
         std::fputs(question.c_str(), stderr);
         char answer[64];
         if (std::fgets(answer, sizeof answer, stdin) == nullptr) {

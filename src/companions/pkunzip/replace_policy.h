@@ -20,8 +20,8 @@ public:
 
     enum class Answer { Replace, Keep, AskFirst };
     // `shownName` for the question, `existingTime` of the file there now.
-    Answer MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime, std::time_t existingTime,
-                      Report& report);
+    Answer MayReplace(const std::string& shownName, std::optional<std::time_t> entryTime,
+                      std::time_t existingTime, Report& report);
 
 private:
     enum class Standing { Ask, All, None };

@@ -23,14 +23,18 @@ void Report::Say(Line line) {
 }
 
 void Report::Progress(std::string_view verb, std::string_view name, std::string_view after) {
-    Say({std::string(verb.size() < 11 ? 11 - verb.size() : 0, ' ') + std::string(verb) + ": " + Printable(name) +
-             Printable(after) + "\n",
+    Say({std::string(verb.size() < 11 ? 11 - verb.size() : 0, ' ') + std::string(verb) + ": " +
+             Printable(name) + Printable(after) + "\n",
          false, false});
 }
 
-void Report::Failure(std::string_view name, std::string_view why) { Say({Problem(name, why), true, true}); }
+void Report::Failure(std::string_view name, std::string_view why) {
+    Say({Problem(name, why), true, true});
+}
 
-void Report::Notice(std::string_view name, std::string_view why) { Say({Problem(name, why), true, false}); }
+void Report::Notice(std::string_view name, std::string_view why) {
+    Say({Problem(name, why), true, false});
+}
 
 void Report::PassOn(Report& other) {
     for (Line& line : kept_) other.Say(std::move(line));

@@ -29,7 +29,9 @@ std::string ReadThrough(archive* reader) {
 
 void SayErrors(const std::string& archivePath, int errors) {
     if (errors == 0) std::fputs(("No errors in " + Printable(archivePath) + "\n").c_str(), stdout);
-    else std::printf("%d error%s in %s\n", errors, errors == 1 ? "" : "s", Printable(archivePath).c_str());
+    else
+        std::printf("%d error%s in %s\n", errors, errors == 1 ? "" : "s",
+                    Printable(archivePath).c_str());
 }
 
 void TestZip(const Options& opts, const std::string& archivePath, zip_t* archive, Report& report) {

@@ -37,7 +37,8 @@ std::string OpenError(int code, const std::string& path) {
     zip_error_init_with_code(&error, code);
     std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
-    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) return "a damaged zip archive, or one cut short (" + text + ")";
+    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
+        return "a damaged zip archive, or one cut short (" + text + ")";
     return text;
 }
 
@@ -76,9 +77,11 @@ void SetKindAndMode(zip_t* archive, ZipItem& item) {
 void SetTime(zip_t* archive, const zip_stat_t& stat, ZipItem& item) {
     if ((stat.valid & ZIP_STAT_MTIME) != 0) item.Facts.Modified = stat.mtime;
     zip_uint16_t length = 0;
-    const zip_uint8_t* times = zip_file_extra_field_get_by_id(archive, item.Index, UnixTimes, 0, &length, ZIP_FL_CENTRAL);
+    const zip_uint8_t* times = zip_file_extra_field_get_by_id(archive, item.Index, UnixTimes, 0, &length,
+                                                              ZIP_FL_CENTRAL);
     if (times == nullptr || length < 5 || (times[0] & 1) == 0) return;
-    std::uint32_t seconds = times[1] | times[2] << 8 | times[3] << 16 | static_cast<std::uint32_t>(times[4]) << 24;
+    std::uint32_t seconds = times[1] | times[2] << 8 | times[3] << 16 |
+                            static_cast<std::uint32_t>(times[4]) << 24;
     if (seconds <= 0x7FFFFFFF) item.Facts.Modified = static_cast<std::time_t>(seconds);
 }
 
@@ -86,7 +89,8 @@ bool ReadItem(zip_t* archive, std::uint64_t index, ZipItem& item) {
     zip_stat_t stat;
     const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     const char* stored = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
-    if (name == nullptr || stored == nullptr || zip_stat_index(archive, index, 0, &stat) != 0) return false;
+    if (name == nullptr || stored == nullptr || zip_stat_index(archive, index, 0, &stat) != 0)
+        return false;
     item.Index = index;
     item.Facts.Name = name;
     item.StoredNameLength = std::strlen(stored);
@@ -123,8 +127,8 @@ zip_t* OpenShifted(const std::string& path) {
     if (!prefix || prefix->Shift == 0) return nullptr;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_file_create(path.c_str(), static_cast<zip_uint64_t>(prefix->Shift), -1, &error);
+    zip_source_t* source = zip_source_file_create(path.c_str(), static_cast<zip_uint64_t>(prefix->Shift),
+                                                  -1, &error);
     zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (archive == nullptr && source != nullptr) zip_source_free(source);
     zip_error_fini(&error);
@@ -144,12 +148,14 @@ ZipOpening OpenZip(const std::string& path) {
     opening.Archive.reset(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!opening.Archive) opening.Archive.reset(OpenShifted(path));
     opening.IsZip = opening.Archive != nullptr || code != ZIP_ER_NOZIP ||
-                    BeginsWith(path, std::string_view("PK\3\4", 4)) || BeginsWith(path, std::string_view("PK\5\6", 4));
+                    BeginsWith(path, std::string_view("PK\3\4", 4)) ||
+                    BeginsWith(path, std::string_view("PK\5\6", 4));
     if (!opening.Archive) opening.Error = OpenError(code, path);
     return opening;
 }
 
-std::optional<std::vector<ZipItem>> ReadZipItems(zip_t* archive, const std::string& path, Report& report) {
+std::optional<std::vector<ZipItem>> ReadZipItems(zip_t* archive, const std::string& path,
+                                                 Report& report) {
     zip_int64_t count = zip_get_num_entries(archive, 0);
     std::vector<ZipItem> items(count > 0 ? static_cast<std::size_t>(count) : 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -159,7 +165,8 @@ std::optional<std::vector<ZipItem>> ReadZipItems(zip_t* archive, const std::stri
         }
     }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || Overlapping(items, static_cast<std::uint64_t>(info.st_size))) {
+    if (::stat(path.c_str(), &info) != 0 ||
+        Overlapping(items, static_cast<std::uint64_t>(info.st_size))) {
         report.Failure(path, "refused, its entries overlap or lie outside it (possible zip bomb)");
         return std::nullopt;
     }
@@ -177,7 +184,10 @@ std::string ZipMethodName(std::uint16_t method) {
     switch (method) {
     case 0: return "Stored";
     case 1: return "Shrunk";
-    case 2: case 3: case 4: case 5: return "Reduce";
+    case 2:
+    case 3:
+    case 4:
+    case 5: return "Reduce";
     case 6: return "Implod";
     case 8: return "Defl";
     case 9: return "Defl64";

@@ -51,7 +51,8 @@ struct ZipItem {
 
 // Every entry of an open archive, in the order of its central directory;
 // nothing, with the failure reported, when the archive must not be read.
-std::optional<std::vector<ZipItem>> ReadZipItems(zip_t* archive, const std::string& path, Report& report);
+std::optional<std::vector<ZipItem>> ReadZipItems(zip_t* archive, const std::string& path,
+                                                 Report& report);
 
 std::vector<std::string> NamesOf(const std::vector<ZipItem>& items);
 

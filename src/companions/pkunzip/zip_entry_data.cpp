@@ -15,8 +15,8 @@ std::string WrongSize(std::uint64_t recorded) {
 
 std::string BadCrc(std::uint32_t found, std::uint32_t recorded) {
     char text[64];
-    std::snprintf(text, sizeof text, "ZIP bad CRC: 0x%lx should be 0x%lx", static_cast<unsigned long>(found),
-                  static_cast<unsigned long>(recorded));
+    std::snprintf(text, sizeof text, "ZIP bad CRC: 0x%lx should be 0x%lx",
+                  static_cast<unsigned long>(found), static_cast<unsigned long>(recorded));
     return text;
 }
 
@@ -49,7 +49,8 @@ std::string Worded(zip_error_t* error, const ZipItem& item) {
     switch (zip_error_code_zip(error)) {
     case ZIP_ER_CRC: return "ZIP bad CRC: the data does not match its check sum";
     case ZIP_ER_COMPNOTSUPP:
-        return "Unsupported ZIP compression method (" + std::to_string(item.Method) + ": " + MethodWord(item.Method) + ")";
+        return "Unsupported ZIP compression method (" + std::to_string(item.Method) + ": " +
+               MethodWord(item.Method) + ")";
     case ZIP_ER_ZLIB:
     case ZIP_ER_COMPRESSED_DATA: return "ZIP decompression failed: the compressed data is damaged";
     case ZIP_ER_EOF: return "ZIP data ends too soon: the archive was cut short or is damaged";
@@ -63,7 +64,8 @@ std::string Worded(zip_error_t* error, const ZipItem& item) {
 }
 
 std::uint32_t Crc(std::uint32_t crc, std::string_view block) {
-    return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(block.data()), block.size()));
+    return static_cast<std::uint32_t>(
+        crc32_z(crc, reinterpret_cast<const Bytef*>(block.data()), block.size()));
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ std::optional<struct stat> ZipPlacer::Existing(const std::string& path) {
     std::string leaf;
     int dir = Parent(path, leaf, false);
     struct stat info {};
-    int status = dir < 0 ? ::lstat(path.c_str(), &info) : ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+    int status = dir < 0 ? ::lstat(path.c_str(), &info)
+                         : ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW);
     if (status != 0) return std::nullopt;
     return info;
 }
@@ -104,7 +105,8 @@ std::string ZipPlacer::MakeHardLink(const std::string& path, const std::string& 
     if (from < 0) return WayError(errno);
     int dir = Parent(path, leaf, true);
     std::string error = dir < 0 ? WayError(errno) : "";
-    if (dir >= 0 && ::linkat(from, joinedLeaf.c_str(), dir, leaf.c_str(), 0) != 0) error = std::strerror(errno);
+    if (dir >= 0 && ::linkat(from, joinedLeaf.c_str(), dir, leaf.c_str(), 0) != 0)
+        error = std::strerror(errno);
     ::close(from);
     return error;
 }
@@ -139,12 +141,15 @@ std::string ZipPlacer::WriteFile(const std::string& path) {
         pending_.End(slot_);
         return error;
     }
-    std::string error = data_.Read(*item_, [fd](std::string_view block) { return WriteBlock(fd, block); });
+    std::string error = data_.Read(*item_,
+                                   [fd](std::string_view block) { return WriteBlock(fd, block); });
     struct timespec times[2];
     Stamp(times);
-    if (error.empty() && ::futimens(fd, times) != 0) error = std::string("Can't restore time: ") + std::strerror(errno);
+    if (error.empty() && ::futimens(fd, times) != 0)
+        error = std::string("Can't restore time: ") + std::strerror(errno);
     if (::close(fd) != 0 && error.empty()) error = std::string("Write failed: ") + std::strerror(errno);
-    if (error.empty() && ::renameat(dir, temporary.c_str(), dir, leaf.c_str()) != 0) error = std::strerror(errno);
+    if (error.empty() && ::renameat(dir, temporary.c_str(), dir, leaf.c_str()) != 0)
+        error = std::strerror(errno);
     if (!error.empty()) ::unlinkat(dir, temporary.c_str(), 0);
     else placed_.insert(path);
     pending_.End(slot_);

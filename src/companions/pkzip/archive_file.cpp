@@ -16,7 +16,8 @@ ArchiveFile ArchiveFileAt(const std::string& hostPath) {
     ArchiveFile archive;
     archive.HostPath = hostPath;
     struct stat info {};
-    if (::lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) archive.HostPath = LinkTarget(hostPath);
+    if (::lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        archive.HostPath = LinkTarget(hostPath);
     if (::stat(archive.HostPath.c_str(), &info) != 0) return archive;
     archive.Exists = true;
     archive.IsDirectory = S_ISDIR(info.st_mode);

@@ -22,7 +22,8 @@ int SavedPercent(std::uint64_t size, std::uint64_t compressed) {
 void PrintEntry(const zip_stat_t& entry, std::time_t when) {
     struct tm local {};
     localtime_r(&when, &local);
-    std::printf("%10" PRIu64 "  %-6s  %10" PRIu64 "  %4d%%  %04d-%02d-%02d %02d:%02d  %08" PRIx32 "  %s\n",
+    std::printf("%10" PRIu64 "  %-6s  %10" PRIu64 "  %4d%%  %04d-%02d-%02d %02d:%02d  %08" PRIx32
+                "  %s\n",
                 static_cast<std::uint64_t>(entry.size), MethodName(entry.comp_method).c_str(),
                 static_cast<std::uint64_t>(entry.comp_size), SavedPercent(entry.size, entry.comp_size),
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
@@ -52,7 +53,8 @@ int ListArchive(const ZipTarget& target) {
         compressed += entry.comp_size;
     }
     std::printf("----------          ----------  -----                             ----\n");
-    std::printf("%10" PRIu64 "          %10" PRIu64 "  %4d%%                             %" PRId64 " file(s)\n",
+    std::printf("%10" PRIu64 "          %10" PRIu64 "  %4d%%                             %" PRId64
+                " file(s)\n",
                 size, compressed, SavedPercent(size, compressed), static_cast<std::int64_t>(count));
     zip_discard(archive);
     return 0;

@@ -11,7 +11,8 @@ namespace {
 // Through a source of our own when a program comes before the entries, so
 // that it stays: libzip alone writes the entries from the start of the file.
 zip_t* OpenFile(const ArchiveFile& archive, int flags, int& error) {
-    auto prefix = archive.Exists && archive.Size > 0 ? FindArchivePrefix(archive.HostPath) : std::nullopt;
+    auto prefix = archive.Exists && archive.Size > 0 ? FindArchivePrefix(archive.HostPath)
+                                                     : std::nullopt;
     if (!prefix) return zip_open(archive.HostPath.c_str(), flags, &error);
     zip_error_t details;
     zip_error_init(&details);
@@ -26,7 +27,8 @@ zip_t* OpenFile(const ArchiveFile& archive, int flags, int& error) {
 }
 }  // namespace
 
-zip_t* OpenArchive(const ArchiveFile& archive, const std::string& name, int flags, std::string& problem) {
+zip_t* OpenArchive(const ArchiveFile& archive, const std::string& name, int flags,
+                   std::string& problem) {
     if (archive.IsDirectory) {
         problem = name + " is a directory";
         return nullptr;

@@ -27,7 +27,8 @@ std::vector<PlannedEntry> InArchiveOrder(zip_t* archive, std::vector<PlannedEntr
                                          std::vector<zip_int64_t>& indices) {
     zip_int64_t next = zip_get_num_entries(archive, 0);
     std::vector<std::pair<zip_int64_t, PlannedEntry>> ordered;
-    for (const PlannedEntry& entry : planned) ordered.push_back({entry.Replaces >= 0 ? entry.Replaces : next++, entry});
+    for (const PlannedEntry& entry : planned)
+        ordered.push_back({entry.Replaces >= 0 ? entry.Replaces : next++, entry});
     std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
     planned.clear();
     indices.clear();
@@ -45,7 +46,8 @@ std::vector<CompressPipeline::Job> JobsOf(const std::vector<PlannedEntry>& plann
 }
 
 // One planned entry handed to libzip at the index it is expected at.
-bool Attach(zip_t* archive, const PlannedEntry& entry, zip_int64_t expected, EntryData data, std::string& problem) {
+bool Attach(zip_t* archive, const PlannedEntry& entry, zip_int64_t expected, EntryData data,
+            std::string& problem) {
     bool deflated = data.Deflated;
     zip_source_t* source = MakeEntrySource(archive, std::move(data));
     if (source == nullptr) return problem = ArchiveProblem(archive), false;
@@ -57,22 +59,30 @@ bool Attach(zip_t* archive, const PlannedEntry& entry, zip_int64_t expected, Ent
         zip_source_free(source);
         return problem = "cannot add " + file.StoredName + ": " + ArchiveProblem(archive), false;
     }
-    if (index != expected) return problem = "internal error: " + file.StoredName + " is out of place", false;
+    if (index != expected)
+        return problem = "internal error: " + file.StoredName + " is out of place", false;
     auto at = static_cast<zip_uint64_t>(index);
     if ((!deflated && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0) ||
         !SetEntryTime(archive, at, file.ModifiedTime) ||
-        zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, ExternalAttributes(file.Mode)) != 0)
+        zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
+                                         ExternalAttributes(file.Mode)) != 0)
         return problem = "cannot add " + file.StoredName + ": " + ArchiveProblem(archive), false;
     return true;
 }
 
-bool AttachAll(zip_t* archive, const std::vector<PlannedEntry>& planned, const std::vector<zip_int64_t>& indices,
-               CompressPipeline& pipeline, int level, std::string& problem) {
+bool AttachAll(zip_t* archive, const std::vector<PlannedEntry>& planned,
+               const std::vector<zip_int64_t>& indices, CompressPipeline& pipeline, int level,
+               std::string& problem) {
     for (std::size_t i = 0; i < planned.size(); ++i) {
         const SourceFile& file = *planned[i].Source;
         bool hasData = !file.IsDirectory && file.Size > 0;
-        EntryData data{hasData ? &pipeline : nullptr, i, hasData && level > 0, hasData ? file.Size : 0,
-                       file.ModifiedTime, planned[i].Replaces < 0 ? "adding" : "updating", file.StoredName,
+        EntryData data{hasData ? &pipeline : nullptr,
+                       i,
+                       hasData && level > 0,
+                       hasData ? file.Size : 0,
+                       file.ModifiedTime,
+                       planned[i].Replaces < 0 ? "adding" : "updating",
+                       file.StoredName,
                        &problem};
         if (!Attach(archive, planned[i], indices[i], std::move(data), problem)) return false;
     }
@@ -101,19 +111,21 @@ int WritePlanned(zip_t* archive, const ZipRequest& request, const ZipTarget& tar
 
 int WriteSources(const ZipRequest& request, const ZipTarget& target, const TypedNames& names,
                  std::vector<SourceFile> sources) {
-    if (target.File.Exists && target.File.ReadOnly) return StoppedBecause(target, target.Name + " is read-only");
+    if (target.File.Exists && target.File.ReadOnly)
+        return StoppedBecause(target, target.Name + " is read-only");
     int flags = request.Action == ZipAction::Freshen ? 0 : ZIP_CREATE;
     std::string problem;
     zip_t* archive = OpenArchive(target.File, target.Name, flags, problem);
     if (archive == nullptr) return StoppedBecause(target, problem);
-    if (request.Names.empty()) sources = SourcesOfEntries(archive, target.File, names.WorkingDirectory());
+    if (request.Names.empty())
+        sources = SourcesOfEntries(archive, target.File, names.WorkingDirectory());
     if (sources.empty() && !request.Names.empty()) {
         zip_discard(archive);
         return StoppedBecause(target, "nothing to zip");
     }
     std::vector<zip_int64_t> indices;
-    std::vector<PlannedEntry> planned =
-        InArchiveOrder(archive, PlanEntries(archive, request.Action, sources), indices);
+    std::vector<PlannedEntry> planned = InArchiveOrder(
+        archive, PlanEntries(archive, request.Action, sources), indices);
     if (planned.empty()) {
         zip_discard(archive);
         std::printf("PKZIP: %s is up to date\n", Printable(target.Name).c_str());

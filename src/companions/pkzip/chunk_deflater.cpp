@@ -19,8 +19,9 @@ ChunkDeflater::~ChunkDeflater() {
     if (ready_) deflateEnd(&stream_);
 }
 
-bool ChunkDeflater::Compress(std::span<const std::uint8_t> dictionary, std::span<const std::uint8_t> data,
-                             bool last, std::vector<std::uint8_t>& out) {
+bool ChunkDeflater::Compress(std::span<const std::uint8_t> dictionary,
+                             std::span<const std::uint8_t> data, bool last,
+                             std::vector<std::uint8_t>& out) {
     if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
     if (!dictionary.empty() &&
         deflateSetDictionary(&stream_, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK)

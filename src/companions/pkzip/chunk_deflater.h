@@ -18,8 +18,8 @@ public:
 
     // The raw deflate data of `data`, appended to `out`; false when zlib
     // refuses (out of memory).
-    bool Compress(std::span<const std::uint8_t> dictionary, std::span<const std::uint8_t> data, bool last,
-                  std::vector<std::uint8_t>& out);
+    bool Compress(std::span<const std::uint8_t> dictionary, std::span<const std::uint8_t> data,
+                  bool last, std::vector<std::uint8_t>& out);
 
     // How much of the data before a piece serves as its dictionary.
     static constexpr std::size_t DictionarySize = 32 * 1024;

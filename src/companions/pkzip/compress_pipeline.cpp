@@ -17,8 +17,8 @@ constexpr int Changed = -1;
 
 // The bytes [offset, offset + length) of a file, all of them, or an errno.
 // The piece that ends the file also checks that nothing was added since.
-int ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize,
-              std::vector<std::uint8_t>& bytes) {
+int ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
+              std::uint64_t fileSize, std::vector<std::uint8_t>& bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     bytes.resize(length);
@@ -93,9 +93,12 @@ CompressPipeline::Piece CompressPipeline::Make(const Claim& claim, ChunkDeflater
     piece.Length = claim.Length;
     piece.Last = claim.Last;
     const Job& job = jobs_[claim.Job];
-    std::uint64_t before = deflater ? std::min<std::uint64_t>(claim.Offset, ChunkDeflater::DictionarySize) : 0;
+    std::uint64_t before = deflater
+                               ? std::min<std::uint64_t>(claim.Offset, ChunkDeflater::DictionarySize)
+                               : 0;
     std::vector<std::uint8_t> input;
-    if (int error = ReadRange(job.HostPath, claim.Offset - before, before + claim.Length, job.Size, input)) {
+    if (int error = ReadRange(job.HostPath, claim.Offset - before, before + claim.Length, job.Size,
+                              input)) {
         piece.Problem = error == Changed ? job.Name + " changed while being zipped"
                                          : "cannot read " + job.Name + ": " + std::strerror(error);
         return piece;

@@ -23,8 +23,8 @@ public:
         std::uint32_t Crc = 0;            // of the file's bytes in this piece
         std::uint64_t Length = 0;         // file bytes in this piece
         bool Last = false;
-        bool Stored = false;              // a whole file that deflating would grow: its own bytes
-        std::string Problem;              // why the piece could not be made
+        bool Stored = false;  // a whole file that deflating would grow: its own bytes
+        std::string Problem;  // why the piece could not be made
     };
 
     // `level` 0 stores. Jobs of size 0 are passed over; the writer asks for

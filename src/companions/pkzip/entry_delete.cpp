@@ -31,7 +31,8 @@ std::string AsStored(std::string typed) {
 bool Matches(const std::string& entry, const std::string& wanted, bool ignoreCase) {
     std::string name = Folded(entry, ignoreCase);
     std::string want = Folded(wanted, ignoreCase);
-    if (want.find_first_of("*?[") != std::string::npos) return ::fnmatch(want.c_str(), name.c_str(), 0) == 0;
+    if (want.find_first_of("*?[") != std::string::npos)
+        return ::fnmatch(want.c_str(), name.c_str(), 0) == 0;
     return name == want || name.starts_with(want + "/");
 }
 
@@ -42,7 +43,8 @@ std::set<zip_uint64_t> EntriesNamed(zip_t* archive, const std::string& typed) {
     for (bool ignoreCase : {false, true}) {
         for (zip_int64_t i = 0; i < count && !wanted.empty(); ++i) {
             const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-            if (name != nullptr && Matches(name, wanted, ignoreCase)) found.insert(static_cast<zip_uint64_t>(i));
+            if (name != nullptr && Matches(name, wanted, ignoreCase))
+                found.insert(static_cast<zip_uint64_t>(i));
         }
         if (!found.empty()) break;
     }
@@ -52,7 +54,8 @@ std::set<zip_uint64_t> EntriesNamed(zip_t* archive, const std::string& typed) {
 
 int DeleteEntries(const ZipTarget& target, const std::vector<std::string>& names) {
     if (names.empty()) return StoppedBecause(target, "nothing to delete");
-    if (target.File.Exists && target.File.ReadOnly) return StoppedBecause(target, target.Name + " is read-only");
+    if (target.File.Exists && target.File.ReadOnly)
+        return StoppedBecause(target, target.Name + " is read-only");
     std::string problem;
     zip_t* archive = OpenArchive(target.File, target.Name, 0, problem);
     if (archive == nullptr) return StoppedBecause(target, problem);
@@ -76,6 +79,7 @@ int DeleteEntries(const ZipTarget& target, const std::vector<std::string>& names
         zip_discard(archive);
         return StoppedBecause(target, problem);
     }
-    if (emptied) std::printf("PKZIP: %s held nothing else and is removed\n", Printable(target.Name).c_str());
+    if (emptied)
+        std::printf("PKZIP: %s held nothing else and is removed\n", Printable(target.Name).c_str());
     return 0;
 }

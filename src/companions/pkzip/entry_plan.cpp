@@ -49,7 +49,8 @@ std::unordered_map<std::string, zip_int64_t> EntriesByName(zip_t* archive) {
 
 bool IsNewerThanEntry(std::time_t file, std::time_t entry) { return DosTime(file) > DosTime(entry); }
 
-std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action, const std::vector<SourceFile>& sources) {
+std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action,
+                                      const std::vector<SourceFile>& sources) {
     std::unordered_map<std::string, zip_int64_t> entries = EntriesByName(archive);
     std::vector<PlannedEntry> planned;
     for (const SourceFile& source : sources) {
@@ -69,9 +70,10 @@ std::vector<SourceFile> SourcesOfEntries(zip_t* archive, const ArchiveFile& file
         if (name == nullptr || !IsPlainRelative(name)) continue;
         std::string path = HostPath::Join(workingDirectory, name);
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || file.IsSameFile(info)) continue;
-        sources.push_back({path, name, false, static_cast<std::uint64_t>(info.st_size), info.st_mtime,
-                           info.st_mode});
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || file.IsSameFile(info))
+            continue;
+        sources.push_back(
+            {path, name, false, static_cast<std::uint64_t>(info.st_size), info.st_mtime, info.st_mode});
     }
     return sources;
 }

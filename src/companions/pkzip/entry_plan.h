@@ -17,7 +17,8 @@ struct PlannedEntry {
 // those newer than their entry (to the second where the entry has an
 // extended timestamp), freshen only the newer ones. A directory
 // already in the archive stays as it is.
-std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action, const std::vector<SourceFile>& sources);
+std::vector<PlannedEntry> PlanEntries(zip_t* archive, ZipAction action,
+                                      const std::vector<SourceFile>& sources);
 
 // What update and freshen look at when no name is given: the files that
 // the archive's entries name below the working directory, never the archive.

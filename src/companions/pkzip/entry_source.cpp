@@ -102,9 +102,7 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default:
-        zip_error_set(&state->Error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+    default: zip_error_set(&state->Error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 }  // namespace

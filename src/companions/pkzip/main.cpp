@@ -42,7 +42,8 @@ int Run(const ZipRequest& request) {
     if (std::string problem = ExpandLists(names, request.Names, typed); !problem.empty())
         return StoppedBecause(target, problem);
     if (request.Action == ZipAction::Delete) return DeleteEntries(target, typed);
-    bool fromEntries = typed.empty() && (request.Action == ZipAction::Update || request.Action == ZipAction::Freshen);
+    bool fromEntries = typed.empty() &&
+                       (request.Action == ZipAction::Update || request.Action == ZipAction::Freshen);
     if (typed.empty() && !fromEntries) return StoppedBecause(target, "nothing to zip: no names given");
     std::vector<SourceFile> sources;
     std::string problem = CollectSources(names, typed, request.Recurse, target.File, sources);

@@ -26,18 +26,19 @@ int FlushToDisk(const std::string& hostPath) {
 }
 
 int RemoveMovedSources(const FileSystem& files, const std::string& archivePath,
-                       const std::vector<PlannedEntry>& written, const std::vector<SourceFile>& sources) {
+                       const std::vector<PlannedEntry>& written,
+                       const std::vector<SourceFile>& sources) {
     if (int error = FlushToDisk(archivePath)) {
-        std::fprintf(stderr, "PKZIP: cannot flush %s to the disk: %s; the files are kept\n", Printable(archivePath).c_str(),
-                     std::strerror(error));
+        std::fprintf(stderr, "PKZIP: cannot flush %s to the disk: %s; the files are kept\n",
+                     Printable(archivePath).c_str(), std::strerror(error));
         return ExitFailed;
     }
     int status = 0;
     for (const PlannedEntry& entry : written) {
         if (entry.Source->IsDirectory) continue;
         if (int error = files.DeleteFile(entry.Source->HostPath)) {
-            std::fprintf(stderr, "PKZIP: cannot delete %s: %s\n", Printable(entry.Source->StoredName).c_str(),
-                         std::strerror(error));
+            std::fprintf(stderr, "PKZIP: cannot delete %s: %s\n",
+                         Printable(entry.Source->StoredName).c_str(), std::strerror(error));
             status = ExitFailed;
         }
     }

@@ -15,8 +15,10 @@ std::string_view ListedName(std::string_view name, const NameExists& exists) {
     return TrimmedName(name);
 }
 
-int ReadNameList(const std::string& hostPath, const NameExists& exists, std::vector<std::string>& names) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), std::fclose);
+int ReadNameList(const std::string& hostPath, const NameExists& exists,
+                 std::vector<std::string>& names) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"),
+                                                         std::fclose);
     if (!file) return errno;
     std::string text;
     char buffer[4096];

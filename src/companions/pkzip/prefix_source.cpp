@@ -25,7 +25,9 @@ zip_int64_t Failed(PrefixState& state) {
     return FailedWith(state, zip_error_code_zip(inner), zip_error_code_system(inner));
 }
 
-zip_int64_t Checked(PrefixState& state, zip_int64_t result) { return result < 0 ? Failed(state) : result; }
+zip_int64_t Checked(PrefixState& state, zip_int64_t result) {
+    return result < 0 ? Failed(state) : result;
+}
 
 auto Shift(const PrefixState& state) { return static_cast<zip_int64_t>(state.Prefix.Shift); }
 
@@ -36,7 +38,8 @@ zip_int64_t Seek(PrefixState& state, void* data, zip_uint64_t length) {
     zip_int64_t now = zip_source_tell(state.File);
     if (now < 0) return Failed(state);
     zip_int64_t wanted = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(now - Shift(state)),
-                                                        st.size - state.Prefix.Shift, data, length, &state.Error);
+                                                        st.size - state.Prefix.Shift, data, length,
+                                                        &state.Error);
     if (wanted < 0) return -1;
     return Checked(state, zip_source_seek(state.File, wanted + Shift(state), SEEK_SET));
 }
@@ -56,7 +59,8 @@ zip_int64_t CopyPrefix(PrefixState& state) {
     std::uint64_t done = 0;
     zip_int64_t result = 0;
     while (done < state.Prefix.Length && result == 0) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), state.Prefix.Length - done));
+        std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(buffer.size(), state.Prefix.Length - done));
         ssize_t got = ::pread(fd, buffer.data(), want, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) result = FailedWith(state, ZIP_ER_READ, got < 0 ? errno : 0);
@@ -82,7 +86,8 @@ zip_int64_t SeekWrite(PrefixState& state, void* data, zip_uint64_t length) {
 }
 
 zip_int64_t Remove(PrefixState& state) {
-    if (::unlink(state.HostPath.c_str()) != 0 && errno != ENOENT) return FailedWith(state, ZIP_ER_REMOVE, errno);
+    if (::unlink(state.HostPath.c_str()) != 0 && errno != ENOENT)
+        return FailedWith(state, ZIP_ER_REMOVE, errno);
     return 0;
 }
 
@@ -116,16 +121,17 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_SUPPORTS:
         // Not cloning: a clone would keep the old offsets' start, not the prefix.
         return zip_source_make_command_bitmap(
-            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
-            ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
-            ZIP_SOURCE_REMOVE, -1);
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
+            ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+            ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_REMOVE, -1);
     default: return FailedWith(state, ZIP_ER_OPNOTSUPP, 0);
     }
 }
 }  // namespace
 
-zip_source_t* PrefixKeepingSource(const std::string& hostPath, const ArchivePrefix& prefix, zip_error_t* error) {
+zip_source_t* PrefixKeepingSource(const std::string& hostPath, const ArchivePrefix& prefix,
+                                  zip_error_t* error) {
     zip_source_t* file = zip_source_file_create(hostPath.c_str(), 0, -1, error);
     if (file == nullptr) return nullptr;
     auto* state = new PrefixState{file, hostPath, prefix, {}};

@@ -9,4 +9,5 @@
 // with the prefix copied first, so the program in front stays and the
 // offsets of the new archive count from the start of the file. Null with
 // `error` set when the file cannot be used.
-zip_source_t* PrefixKeepingSource(const std::string& hostPath, const ArchivePrefix& prefix, zip_error_t* error);
+zip_source_t* PrefixKeepingSource(const std::string& hostPath, const ArchivePrefix& prefix,
+                                  zip_error_t* error);

@@ -33,16 +33,21 @@ struct Collector {
         if (!fresh) {
             const Claim& first = taken->second;
             if (first.Device == info.st_dev && first.Inode == info.st_ino) return {};
-            return "two files would be stored as " + storedName + ": " + first.HostPath + " and " + hostPath;
+            return "two files would be stored as " + storedName + ": " + first.HostPath + " and " +
+                   hostPath;
         }
-        SourceFile file{hostPath, std::move(storedName), S_ISDIR(info.st_mode),
+        SourceFile file{hostPath,
+                        std::move(storedName),
+                        S_ISDIR(info.st_mode),
                         S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0,
-                        info.st_mtime, info.st_mode};
+                        info.st_mtime,
+                        info.st_mode};
         Sources.push_back(std::move(file));
         return {};
     }
     std::string Walk(const std::string& dir, const std::string& storedDir);
-    std::string Named(const std::string& typed, const std::string& hostPath, const std::string& storedName);
+    std::string Named(const std::string& typed, const std::string& hostPath,
+                      const std::string& storedName);
 };
 
 void Skipping(const std::string& storedName, const char* why) {
@@ -120,7 +125,8 @@ std::string Collector::Named(const std::string& typed, const std::string& hostPa
 }  // namespace
 
 std::string StoredNameOf(const std::string& hostPath, const std::string& workingDirectory) {
-    if (HostPath::IsUnder(hostPath, workingDirectory)) return HostPath::Below(hostPath, workingDirectory);
+    if (HostPath::IsUnder(hostPath, workingDirectory))
+        return HostPath::Below(hostPath, workingDirectory);
     return hostPath == "/" ? std::string() : HostPath::LastName(hostPath);
 }
 

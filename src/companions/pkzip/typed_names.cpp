@@ -93,7 +93,8 @@ std::optional<std::string> InHostDirectory(const std::string& path) {
 TypedNames::TypedNames() : cwd_(CurrentDirectory()), files_(DrivesAround(cwd_), cwd_) {}
 
 std::string TypedNames::Absolute(std::string_view hostPath) const {
-    std::string whole = hostPath.starts_with('/') ? std::string(hostPath) : cwd_ + "/" + std::string(hostPath);
+    std::string whole = hostPath.starts_with('/') ? std::string(hostPath)
+                                                  : cwd_ + "/" + std::string(hostPath);
     std::vector<std::string_view> parts;
     std::string_view rest = whole;
     while (!rest.empty()) {

@@ -9,10 +9,10 @@ enum class ZipAction { Add, Update, Freshen, Delete, View };
 // What one PKZIP command line asks for.
 struct ZipRequest {
     ZipAction Action = ZipAction::Add;
-    bool Move = false;     // the sources go once the archive is safely written
-    bool Recurse = false;  // named directories are zipped with everything below them
-    int Level = 6;         // 0 stores
-    std::string Archive;   // as typed
+    bool Move = false;               // the sources go once the archive is safely written
+    bool Recurse = false;            // named directories are zipped with everything below them
+    int Level = 6;                   // 0 stores
+    std::string Archive;             // as typed
     std::vector<std::string> Names;  // as typed; "@name" is a list file of names
 };
 

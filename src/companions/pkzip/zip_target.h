@@ -17,7 +17,8 @@ inline constexpr int ExitInterrupted = 130;
 
 // Says why the run stopped and that the archive is as it was; the status.
 inline int StoppedBecause(const ZipTarget& target, const std::string& problem) {
-    std::fprintf(stderr, "PKZIP: %s; %s %s\n", Printable(problem).c_str(), Printable(target.Name).c_str(),
+    std::fprintf(stderr, "PKZIP: %s; %s %s\n", Printable(problem).c_str(),
+                 Printable(target.Name).c_str(),
                  target.File.Exists ? "is left as it was" : "was not written");
     return problem == "interrupted" ? ExitInterrupted : ExitFailed;
 }

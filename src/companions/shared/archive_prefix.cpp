@@ -28,7 +28,8 @@ std::uint64_t Little(const Bytes& bytes, std::size_t at, int width) {
 
 class ArchiveBytes {
 public:
-    explicit ArchiveBytes(const std::string& hostPath) : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit ArchiveBytes(const std::string& hostPath)
+        : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)) {
         struct stat info {};
         if (fd_ >= 0 && ::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
     }
@@ -45,7 +46,8 @@ public:
         Bytes bytes(length);
         std::uint64_t done = 0;
         while (done < length) {
-            ssize_t got = ::pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+            ssize_t got = ::pread(fd_, bytes.data() + done, length - done,
+                                  static_cast<off_t>(offset + done));
             if (got <= 0) return std::nullopt;
             done += static_cast<std::uint64_t>(got);
         }
@@ -73,7 +75,8 @@ std::optional<std::uint64_t> EndRecord(const ArchiveBytes& file) {
     auto tail = file.At(from, file.Size() - from);
     if (!tail) return std::nullopt;
     for (std::size_t at = tail->size() - EndSize + 1; at-- > 0;)
-        if (Little(*tail, at, 4) == EndSignature && at + EndSize + Little(*tail, at + 20, 2) == tail->size())
+        if (Little(*tail, at, 4) == EndSignature &&
+            at + EndSize + Little(*tail, at + 20, 2) == tail->size())
             return from + at;
     return std::nullopt;
 }
@@ -103,7 +106,8 @@ std::optional<Directory> FindDirectory(const ArchiveBytes& file) {
 
 // The local header offset of one central record, from its zip64 field
 // when the record's own is saturated.
-std::uint64_t LocalOffset(const Bytes& records, std::size_t at, std::size_t extraAt, std::size_t extraEnd) {
+std::uint64_t LocalOffset(const Bytes& records, std::size_t at, std::size_t extraAt,
+                          std::size_t extraEnd) {
     std::uint64_t offset = Little(records, at + 42, 4);
     if (offset != Saturated32) return offset;
     while (extraAt + 4 <= extraEnd) {
@@ -121,13 +125,15 @@ std::uint64_t LocalOffset(const Bytes& records, std::size_t at, std::size_t extr
 
 // The smallest local header offset the directory states; its own offset
 // when it lists no entry.
-std::optional<std::uint64_t> FirstEntry(const ArchiveBytes& file, const Directory& directory, std::uint64_t shift) {
+std::optional<std::uint64_t> FirstEntry(const ArchiveBytes& file, const Directory& directory,
+                                        std::uint64_t shift) {
     auto records = file.At(directory.Offset + shift, directory.Size);
     if (!records) return std::nullopt;
     std::uint64_t first = directory.Offset;
     std::size_t at = 0;
     for (std::uint64_t i = 0; i < directory.Entries; ++i) {
-        if (at + CentralSize > records->size() || Little(*records, at, 4) != CentralSignature) return std::nullopt;
+        if (at + CentralSize > records->size() || Little(*records, at, 4) != CentralSignature)
+            return std::nullopt;
         std::size_t extraAt = at + CentralSize + Little(*records, at + 28, 2);
         std::size_t extraEnd = extraAt + Little(*records, at + 30, 2);
         std::size_t next = extraEnd + Little(*records, at + 32, 2);

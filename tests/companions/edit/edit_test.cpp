@@ -17,8 +17,9 @@ struct EditTest : ::testing::Test {
 
     EditTest() { c.MakeDir("bin"); }
     std::string Editor(const std::string& name, int status = 0) {
-        c.Write("bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$RECORDS/" + name +
-                                   ".args\"\nexit " + std::to_string(status) + "\n");
+        c.Write("bin/" + name,
+                "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$RECORDS/" + name +
+                    ".args\"\nexit " + std::to_string(status) + "\n");
         c.SetMode("bin/" + name, 0755);
         return c.Path("bin/" + name);
     }
@@ -40,20 +41,23 @@ struct EditTest : ::testing::Test {
         if (!c.Exists(name + ".args")) return std::nullopt;
         std::string text = c.Read(name + ".args");
         Args args;
-        for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+        for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos;
+             start = end + 1)
             args.push_back(text.substr(start, end - start));
         return args;
     }
 };
 
-const Args ShellBait = {"readme.txt", "x;touch pwned", "$(reboot)", "`reboot`", "a b", "it's", "*", "-n", "\"q\""};
+const Args ShellBait = {"readme.txt", "x;touch pwned", "$(reboot)", "`reboot`", "a b", "it's", "*",
+                        "-n",         "\"q\""};
 
 TEST_F(EditTest, NamesFullOfShellCharactersArriveExactly) {
     c.MakeDir("work");
     Trap("reboot");
     Trap("touch");
     std::string editor = Editor("ed1");
-    for (std::string setting : {editor, editor + " --wait", "'" + editor + "' --wait", "\"" + editor + "\""}) {
+    for (std::string setting :
+         {editor, editor + " --wait", "'" + editor + "' --wait", "\"" + editor + "\""}) {
         SCOPED_TRACE(setting);
         ProgramRun run = Edit(ShellBait, {"EDITOR=" + setting});
         EXPECT_EQ(run.Status, 0) << run.Output;
@@ -101,10 +105,8 @@ TEST_F(EditTest, AnEditorThatCannotStartIsSaid) {
 
 TEST(EditorCommand, TrailingEmptyArgumentsAreDropped) {
     const std::pair<Args, Args> cases[] = {
-        {{"readme.txt", ""}, {"readme.txt"}},
-        {{"readme.txt", "", ""}, {"readme.txt"}},
-        {{"", "readme.txt"}, {"", "readme.txt"}},
-        {{""}, {}},
+        {{"readme.txt", ""}, {"readme.txt"}},     {{"readme.txt", "", ""}, {"readme.txt"}},
+        {{"", "readme.txt"}, {"", "readme.txt"}}, {{""}, {}},
         {{"a", "", "b"}, {"a", "", "b"}},
     };
     for (const auto& [given, kept] : cases) EXPECT_EQ(WithoutTrailingEmpty(given), kept);
@@ -112,11 +114,13 @@ TEST(EditorCommand, TrailingEmptyArgumentsAreDropped) {
 
 TEST(EditorCommand, PlainWordsAreSplitShellSyntaxGoesToTheShell) {
     Args files{"a b.txt"};
-    EXPECT_EQ(EditorCandidates("code  -w", "vim", files), (std::vector<Args>{{"code", "-w", "a b.txt"}}));
+    EXPECT_EQ(EditorCandidates("code  -w", "vim", files),
+              (std::vector<Args>{{"code", "-w", "a b.txt"}}));
     EXPECT_EQ(EditorCandidates(nullptr, " vim ", files), (std::vector<Args>{{"vim", "a b.txt"}}));
     EXPECT_EQ(EditorCandidates("  ", nullptr, files),
               (std::vector<Args>{{"sensible-editor", "a b.txt"}, {"vi", "a b.txt"}}));
     EXPECT_EQ(EditorCandidates(nullptr, "emacs -nw ~/notes", files),
-              (std::vector<Args>{{"/bin/sh", "-c", "emacs -nw ~/notes \"$@\"", "emacs -nw ~/notes", "a b.txt"}}));
+              (std::vector<Args>{
+                  {"/bin/sh", "-c", "emacs -nw ~/notes \"$@\"", "emacs -nw ~/notes", "a b.txt"}}));
 }
 }  // namespace

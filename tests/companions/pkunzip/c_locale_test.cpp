@@ -18,17 +18,25 @@ const std::vector<std::string> Names = {"naïve/日本.txt", "naïve/café", "Ü
 std::string PythonArchive(const std::string& kind, const std::string& path, int copies) {
     return "python3 -c '\n"
            "import sys, io, zipfile, tarfile\n"
-           "names = [n + (str(i) if i else \"\") for i in range(" + std::to_string(copies) +
+           "names = [n + (str(i) if i else \"\") for i in range(" +
+           std::to_string(copies) +
            ") for n in sys.argv[1:]]\n"
-           "if \"" + kind + "\" == \"zip\":\n"
-           "    with zipfile.ZipFile(\"" + path + "\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+           "if \"" +
+           kind +
+           "\" == \"zip\":\n"
+           "    with zipfile.ZipFile(\"" +
+           path +
+           "\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
            "        for n in names: z.writestr(n, n * 3)\n"
            "else:\n"
-           "    with tarfile.open(\"" + path + "\", \"w\", format=tarfile.PAX_FORMAT) as t:\n"
+           "    with tarfile.open(\"" +
+           path +
+           "\", \"w\", format=tarfile.PAX_FORMAT) as t:\n"
            "        for n in names:\n"
            "            data = (n * 3).encode(); info = tarfile.TarInfo(n); info.size = len(data)\n"
            "            t.addfile(info, io.BytesIO(data))\n"
-           "' '" + Names[0] + "' '" + Names[1] + "' '" + Names[2] + "'";
+           "' '" +
+           Names[0] + "' '" + Names[1] + "' '" + Names[2] + "'";
 }
 
 RunOptions CLocale(const TempDir& dir) {
@@ -57,10 +65,14 @@ TEST(PkunzipCLocale, Utf8NamesAreWrittenAsTheirBytes) {
         // Enough files for several threads.
         {"many.zip", PythonArchive("zip", "many.zip", 60), 60},
         {"py.tar", PythonArchive("tar", "py.tar", 1), 1},
-        {"info.zip", "mkdir src && cd src && " + PythonArchive("tar", "../s.tar", 1) +
-                         " && tar xf ../s.tar && LC_ALL=C.UTF-8 zip -qr ../info.zip .", 1},
-        {"gnu.tar", "mkdir src && cd src && " + PythonArchive("tar", "../s.tar", 1) +
-                        " && tar xf ../s.tar && LC_ALL=C.UTF-8 tar --format=pax -cf ../gnu.tar *", 1},
+        {"info.zip",
+         "mkdir src && cd src && " + PythonArchive("tar", "../s.tar", 1) +
+             " && tar xf ../s.tar && LC_ALL=C.UTF-8 zip -qr ../info.zip .",
+         1},
+        {"gnu.tar",
+         "mkdir src && cd src && " + PythonArchive("tar", "../s.tar", 1) +
+             " && tar xf ../s.tar && LC_ALL=C.UTF-8 tar --format=pax -cf ../gnu.tar *",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Archive);

@@ -20,7 +20,8 @@ void SetFormat(archive* writer, Format format) {
         break;
     case Format::AesZip:
         archive_write_set_format_zip(writer);
-        EXPECT_EQ(archive_write_set_options(writer, "zip:encryption=aes256"), ARCHIVE_OK) << archive_error_string(writer);
+        EXPECT_EQ(archive_write_set_options(writer, "zip:encryption=aes256"), ARCHIVE_OK)
+            << archive_error_string(writer);
         archive_write_set_passphrase(writer, "secret");
         break;
     case Format::Tar: archive_write_set_format_pax_restricted(writer); break;
@@ -51,8 +52,10 @@ void WriteEntry(archive* writer, const CraftedEntry& crafted) {
     if (crafted.Type == Kind::SymbolicLink) archive_entry_set_symlink(entry, crafted.Link.c_str());
     if (crafted.Type == Kind::HardLink) archive_entry_set_hardlink(entry, crafted.Link.c_str());
     if (crafted.Type == Kind::Device) archive_entry_set_rdev(entry, makedev(1, 3));
-    archive_entry_set_size(entry, crafted.Type == Kind::File ? static_cast<la_int64_t>(crafted.Data.size()) : 0);
-    EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << crafted.Name << ": " << archive_error_string(writer);
+    archive_entry_set_size(
+        entry, crafted.Type == Kind::File ? static_cast<la_int64_t>(crafted.Data.size()) : 0);
+    EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK)
+        << crafted.Name << ": " << archive_error_string(writer);
     if (crafted.Type == Kind::File && !crafted.Data.empty()) {
         EXPECT_EQ(archive_write_data(writer, crafted.Data.data(), crafted.Data.size()),
                   static_cast<la_ssize_t>(crafted.Data.size()));
@@ -94,10 +97,12 @@ CraftedEntry HardLink(std::string name, std::string target) {
 CraftedEntry Device(std::string name) { return Other(std::move(name), Kind::Device, "", 0666); }
 CraftedEntry Fifo(std::string name) { return Other(std::move(name), Kind::Fifo, "", 0666); }
 
-void WriteCraftedArchive(const std::string& path, Format format, const std::vector<CraftedEntry>& entries) {
+void WriteCraftedArchive(const std::string& path, Format format,
+                         const std::vector<CraftedEntry>& entries) {
     archive* writer = archive_write_new();
     SetFormat(writer, format);
-    ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK) << archive_error_string(writer);
+    ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK)
+        << archive_error_string(writer);
     for (const CraftedEntry& entry : entries) WriteEntry(writer, entry);
     EXPECT_EQ(archive_write_close(writer), ARCHIVE_OK) << archive_error_string(writer);
     archive_write_free(writer);

@@ -21,7 +21,8 @@ struct CraftedEntry {
 
 constexpr std::time_t CraftedTime = 1000000000;
 
-CraftedEntry File(std::string name, std::string data, unsigned mode = 0644, std::time_t modified = CraftedTime);
+CraftedEntry File(std::string name, std::string data, unsigned mode = 0644,
+                  std::time_t modified = CraftedTime);
 CraftedEntry Directory(std::string name);
 CraftedEntry SymbolicLink(std::string name, std::string target);
 CraftedEntry HardLink(std::string name, std::string target);
@@ -32,6 +33,7 @@ CraftedEntry Fifo(std::string name);
 enum class Format { Zip, StoredZip, AesZip, Tar, TarGz, SevenZip };
 
 // Fails the test when the archive cannot be written.
-void WriteCraftedArchive(const std::string& path, Format format, const std::vector<CraftedEntry>& entries);
+void WriteCraftedArchive(const std::string& path, Format format,
+                         const std::vector<CraftedEntry>& entries);
 
 }  // namespace pkunzip_test

@@ -52,11 +52,14 @@ TEST(PkunzipDuplicateName, TheLastEntryWinsAsUnzipOAndTarHaveIt) {
 
 TEST(PkunzipDuplicateName, ADirectoryListedTwiceGetsTheLastModeAndTimeAsFromTar) {
     TempDir dir;
-    Shell(dir.Root(), "mkdir -p src/q && chmod 700 src/q && touch -d '2001-01-01 UTC' src/q && "
-                      "tar -C src --no-recursion -cf twice.tar q && "
-                      "chmod 750 src/q && touch -d '2002-02-02 UTC' src/q && tar -C src --no-recursion -rf twice.tar q && "
-                      "mkdir theirs && umask 022 && tar xf twice.tar -C theirs");
-    RunResult run = RunProgram({"/bin/sh", "-c", "umask 022 && exec \"$0\" twice.tar ours", PKUNZIP_PATH}, In(dir.Root()));
+    Shell(dir.Root(),
+          "mkdir -p src/q && chmod 700 src/q && touch -d '2001-01-01 UTC' src/q && "
+          "tar -C src --no-recursion -cf twice.tar q && "
+          "chmod 750 src/q && touch -d '2002-02-02 UTC' src/q && tar -C src --no-recursion -rf "
+          "twice.tar q && "
+          "mkdir theirs && umask 022 && tar xf twice.tar -C theirs");
+    RunResult run = RunProgram(
+        {"/bin/sh", "-c", "umask 022 && exec \"$0\" twice.tar ours", PKUNZIP_PATH}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err;
     struct stat ours = dir.Info("ours/q");
     EXPECT_EQ(ours.st_mode, S_IFDIR | 0750u);
@@ -82,8 +85,9 @@ TEST(PkunzipDuplicateName, AFileThatWasThereBeforeIsStillKept) {
     RunResult run = Pkunzip({"dup.zip", "out"}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(dir.Read("out/q/a"), "mine");
-    EXPECT_EQ(run.Err, "PKUNZIP: q/a: exists, skipped (-o replaces it)\n"
-                       "PKUNZIP: q/a: exists, skipped (-o replaces it)\n");
+    EXPECT_EQ(run.Err,
+              "PKUNZIP: q/a: exists, skipped (-o replaces it)\n"
+              "PKUNZIP: q/a: exists, skipped (-o replaces it)\n");
     run = Pkunzip({"-o", "dup.zip", "out"}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(dir.Read("out/q/a"), "second");

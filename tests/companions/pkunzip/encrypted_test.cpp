@@ -15,8 +15,9 @@ TEST(PkunzipEncrypted, EncryptedEntriesAreSaidToBeUnsupported) {
         std::string Make;  // a.zip: s.txt encrypted, d/ and o.txt not
     };
     const Case cases[] = {
-        {"zip -e", "echo secret > s.txt && echo open > o.txt && mkdir d && "
-                   "zip -q -e -P secret a.zip s.txt d && zip -q a.zip o.txt"},
+        {"zip -e",
+         "echo secret > s.txt && echo open > o.txt && mkdir d && "
+         "zip -q -e -P secret a.zip s.txt d && zip -q a.zip o.txt"},
         // libarchive's AES encryption, as bsdtar writes it, and a plain file added by zip.
         {"AES-256", ""},
     };
@@ -24,7 +25,8 @@ TEST(PkunzipEncrypted, EncryptedEntriesAreSaidToBeUnsupported) {
         SCOPED_TRACE(c.Name);
         TempDir dir;
         if (c.Make.empty()) {
-            WriteCraftedArchive(dir.Path("a.zip"), Format::AesZip, {File("s.txt", "secret\n"), Directory("d")});
+            WriteCraftedArchive(dir.Path("a.zip"), Format::AesZip,
+                                {File("s.txt", "secret\n"), Directory("d")});
             c.Make = "echo open > o.txt && zip -q a.zip o.txt";
         }
         Shell(dir.Root(), c.Make);

@@ -44,7 +44,8 @@ const std::string DamagedDeflate =
 void ExpectFittingWords(const RunResult& run, const std::string& expected) {
     EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
     EXPECT_NE(run.Err.find(expected), std::string::npos) << run.Err;
-    for (int unrelated : {EILSEQ, EINVAL}) EXPECT_EQ(run.Err.find(std::strerror(unrelated)), std::string::npos) << run.Err;
+    for (int unrelated : {EILSEQ, EINVAL})
+        EXPECT_EQ(run.Err.find(std::strerror(unrelated)), std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.find("unknown error"), std::string::npos) << run.Err;
     for (const std::string& line : Lines(run.Err)) EXPECT_EQ(line.rfind("PKUNZIP: ", 0), 0u) << line;
 }
@@ -54,14 +55,16 @@ TEST(PkunzipErrorText, EachFailureSaysWhatIsWrong) {
         std::string Name, Make, Expected;
     };
     const Case cases[] = {
-        {"Deflate64", Deflate64Zip, "PKUNZIP: a.txt: Unsupported ZIP compression method (9: deflation-64-bit)"},
+        {"Deflate64", Deflate64Zip,
+         "PKUNZIP: a.txt: Unsupported ZIP compression method (9: deflation-64-bit)"},
         {"local headers only", LocalHeadersOnly,
          "PKUNZIP: case.zip: a zip archive without its central directory: cut short or damaged\n"},
         {"damaged deflated data", DamagedDeflate,
          "PKUNZIP: b.txt: ZIP decompression failed: the compressed data is damaged"},
     };
     for (const Case& c : cases) {
-        for (std::vector<std::string> args : {std::vector<std::string>{"case.zip", "out"}, {"-t", "case.zip"}}) {
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"case.zip", "out"}, {"-t", "case.zip"}}) {
             SCOPED_TRACE(c.Name + " " + args[0]);
             TempDir dir;
             Shell(dir.Root(), c.Make);
@@ -72,7 +75,8 @@ TEST(PkunzipErrorText, EachFailureSaysWhatIsWrong) {
 
 TEST(PkunzipErrorText, ASevenZipArchiveCutShortSaysSo) {
     TempDir dir;
-    WriteCraftedArchive(dir.Path("whole.7z"), Format::SevenZip, {File("x.txt", "x"), File("y.txt", "y")});
+    WriteCraftedArchive(dir.Path("whole.7z"), Format::SevenZip,
+                        {File("x.txt", "x"), File("y.txt", "y")});
     dir.Write("cut.7z", dir.Read("whole.7z").substr(0, 40));
     for (std::vector<std::string> args : {std::vector<std::string>{"cut.7z", "out"}, {"-t", "cut.7z"}}) {
         SCOPED_TRACE(args[0]);

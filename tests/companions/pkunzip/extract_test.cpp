@@ -17,8 +17,10 @@ void MakeTree(const TempDir& dir) {
     dir.Write("tree/docs/guide.txt", std::string(5000, 'g'));
     dir.Write("tree/docs/deep/er/note.md", "# note\n");
     dir.Write("tree/bin/run.sh", "#!/bin/sh\necho hi\n");
-    Shell(dir.Root(), "chmod 755 tree/bin/run.sh && mkdir tree/empty && ln -s docs/guide.txt tree/guide");
-    for (const char* path : {"tree/readme.txt", "tree/docs/guide.txt", "tree/docs/deep/er/note.md", "tree/bin/run.sh"})
+    Shell(dir.Root(),
+          "chmod 755 tree/bin/run.sh && mkdir tree/empty && ln -s docs/guide.txt tree/guide");
+    for (const char* path :
+         {"tree/readme.txt", "tree/docs/guide.txt", "tree/docs/deep/er/note.md", "tree/bin/run.sh"})
         dir.SetTime(path, Noon2020);
 }
 
@@ -47,10 +49,8 @@ TEST(PkunzipExtract, ArchivesOfEveryKindComeOutAsTheTreeWent) {
         std::string Make;  // run in the directory holding tree/
     };
     const Case cases[] = {
-        {"tree.zip", "zip -qry tree.zip tree"},
-        {"tree.tar", "tar cf tree.tar tree"},
-        {"tree.tar.gz", "tar czf tree.tar.gz tree"},
-        {"tree.tar.xz", "tar cJf tree.tar.xz tree"},
+        {"tree.zip", "zip -qry tree.zip tree"},        {"tree.tar", "tar cf tree.tar tree"},
+        {"tree.tar.gz", "tar czf tree.tar.gz tree"},   {"tree.tar.xz", "tar cJf tree.tar.xz tree"},
         {"tree.tar.bz2", "tar cjf tree.tar.bz2 tree"},
     };
     for (const Case& c : cases) {
@@ -63,15 +63,15 @@ TEST(PkunzipExtract, ArchivesOfEveryKindComeOutAsTheTreeWent) {
         EXPECT_EQ(run.Err, "");
         ExpectSameTree(dir, "tree", "out/tree");
         EXPECT_NE(run.Out.find(": tree/docs/guide.txt\n"), std::string::npos) << run.Out;
-        EXPECT_NE(run.Out.find("    linking: tree/guide -> docs/guide.txt\n"), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find("    linking: tree/guide -> docs/guide.txt\n"), std::string::npos)
+            << run.Out;
     }
 }
 
 TEST(PkunzipExtract, SevenZipToo) {
     TempDir dir;
     WriteCraftedArchive(dir.Path("a.7z"), Format::SevenZip,
-                        {Directory("d"),
-                         File("d/x.txt", "seven\n")});
+                        {Directory("d"), File("d/x.txt", "seven\n")});
     RunResult run = Pkunzip({"a.7z", "out"}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(dir.Read("out/d/x.txt"), "seven\n");
@@ -83,7 +83,8 @@ TEST(PkunzipExtract, TheCurrentDirectoryIsTheDefaultTarget) {
     MakeTree(dir);
     Shell(dir.Root(), "zip -qry tree.zip tree && mkdir here");
     // TROV's own line for an empty target: the archive and a blank.
-    RunResult run = RunProgram({"/bin/sh", "-c", std::string(PKUNZIP_PATH) + " ../tree.zip "}, In(dir.Path("here")));
+    RunResult run = RunProgram({"/bin/sh", "-c", std::string(PKUNZIP_PATH) + " ../tree.zip "},
+                               In(dir.Path("here")));
     EXPECT_EQ(run.Status, 0) << run.Err;
     ExpectSameTree(dir, "tree", "here/tree");
 }
@@ -102,7 +103,8 @@ TEST(PkunzipExtract, JunkedDirectoriesPutEveryFileInTheTarget) {
     Shell(dir.Root(), "zip -qr tree.zip tree");
     RunResult run = Pkunzip({"-j", "tree.zip", "flat"}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(dir.Listing("flat"), (std::vector<std::string>{"guide", "guide.txt", "note.md", "readme.txt", "run.sh"}));
+    EXPECT_EQ(dir.Listing("flat"),
+              (std::vector<std::string>{"guide", "guide.txt", "note.md", "readme.txt", "run.sh"}));
     EXPECT_EQ(dir.Read("flat/note.md"), "# note\n");
     // -d says what is done anyway.
     run = Pkunzip({"/D", "tree.zip", "kept"}, In(dir.Root()));
@@ -119,19 +121,17 @@ TEST(PkunzipExtract, ExistingFilesAreReplacedOnlyAsTheOptionsSay) {
         bool Notice;
     };
     const Case cases[] = {
-        {{}, Noon2020 - 100, "old", true},
-        {{"-o"}, Noon2020 + 100, "new", false},
-        {{"/O"}, Noon2020 - 100, "new", false},
-        {{"-n"}, Noon2020 - 100, "new", false},
-        {{"-n"}, Noon2020 + 100, "old", false},
-        {{"-n"}, Noon2020, "old", false},
+        {{}, Noon2020 - 100, "old", true},      {{"-o"}, Noon2020 + 100, "new", false},
+        {{"/O"}, Noon2020 - 100, "new", false}, {{"-n"}, Noon2020 - 100, "new", false},
+        {{"-n"}, Noon2020 + 100, "old", false}, {{"-n"}, Noon2020, "old", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.Options) + " " + std::to_string(c.ExistingTime - Noon2020));
+        SCOPED_TRACE(testing::PrintToString(c.Options) + " " +
+                     std::to_string(c.ExistingTime - Noon2020));
         TempDir dir;
-        WriteCraftedArchive(dir.Path("a.zip"), Format::Zip,
-                            {File("f.txt", "new", 0644, Noon2020),
-                             File("fresh.txt", "fresh", 0644, Noon2020)});
+        WriteCraftedArchive(
+            dir.Path("a.zip"), Format::Zip,
+            {File("f.txt", "new", 0644, Noon2020), File("fresh.txt", "fresh", 0644, Noon2020)});
         dir.Write("out/f.txt", "old");
         dir.SetTime("out/f.txt", c.ExistingTime);
         std::vector<std::string> args = c.Options;
@@ -140,7 +140,8 @@ TEST(PkunzipExtract, ExistingFilesAreReplacedOnlyAsTheOptionsSay) {
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(dir.Read("out/f.txt"), c.Expected);
         EXPECT_EQ(dir.Read("out/fresh.txt"), "fresh");
-        EXPECT_EQ(run.Err.find("PKUNZIP: f.txt: exists, skipped") != std::string::npos, c.Notice) << run.Err;
+        EXPECT_EQ(run.Err.find("PKUNZIP: f.txt: exists, skipped") != std::string::npos, c.Notice)
+            << run.Err;
         EXPECT_EQ(dir.Listing("out"), (std::vector<std::string>{"f.txt", "fresh.txt"}));
     }
 }
@@ -175,9 +176,7 @@ TEST(PkunzipExtract, NamesPickEntriesExactlyThenIgnoringCase) {
         SCOPED_TRACE(testing::PrintToString(c.Names));
         TempDir dir;
         WriteCraftedArchive(dir.Path("a.zip"), Format::Zip,
-                            {File("A.TXT", "upper"),
-                             File("a.txt", "lower"),
-                             File("Docs/Read.me", "r"),
+                            {File("A.TXT", "upper"), File("a.txt", "lower"), File("Docs/Read.me", "r"),
                              File("Docs/sub/x", "x")});
         std::vector<std::string> args = {"a.zip", "out"};
         args.insert(args.end(), c.Names.begin(), c.Names.end());
@@ -185,7 +184,8 @@ TEST(PkunzipExtract, NamesPickEntriesExactlyThenIgnoringCase) {
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_EQ(dir.Listing("out"), c.Extracted);
         if (c.Status != 0) {
-            EXPECT_NE(run.Err.find("PKUNZIP: missing: not in the archive"), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find("PKUNZIP: missing: not in the archive"), std::string::npos)
+                << run.Err;
         }
     }
 }

@@ -20,13 +20,14 @@ std::string Incompressible(std::size_t size) {
 
 void WriteBigInTheMiddle(const TempDir& dir) {
     WriteCraftedArchive(dir.Path("a.zip"), Format::Zip,
-                        {File("first.txt", "first"),
-                         File("big.bin", Incompressible(3 << 20)),
+                        {File("first.txt", "first"), File("big.bin", Incompressible(3 << 20)),
                          File("last.txt", "last")});
 }
 
 bool CanMountTmpfs() {
-    return RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs -o size=64k tmpfs /mnt"}).Status == 0;
+    return RunProgram(
+               {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs -o size=64k tmpfs /mnt"})
+               .Status == 0;
 }
 
 // A private mount namespace: the 1 MiB tmpfs is gone when the run ends, so
@@ -34,9 +35,13 @@ bool CanMountTmpfs() {
 RunResult ExtractOntoSmallTmpfs(const TempDir& dir, const std::string& options) {
     std::string script =
         "mount -t tmpfs -o size=1m tmpfs target && echo old > target/big.bin && "
-        "\"$0\" " + options + " a.zip target; status=$?; "
-        "echo --files--; cd target && for f in .* *; do [ -f \"$f\" ] && echo \"$f $(wc -c < \"$f\")\"; done; exit $status";
-    return RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, PKUNZIP_PATH}, In(dir.Root()));
+        "\"$0\" " +
+        options +
+        " a.zip target; status=$?; "
+        "echo --files--; cd target && for f in .* *; do [ -f \"$f\" ] && echo \"$f $(wc -c < \"$f\")\"; "
+        "done; exit $status";
+    return RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, PKUNZIP_PATH},
+                      In(dir.Root()));
 }
 
 TEST(PkunzipFullDisk, AFileThatDoesNotFitIsRemovedAndTheOldOneKept) {

@@ -53,9 +53,10 @@ void WriteZip(const TempDir& dir, const std::string& path, const std::string& en
 // Info-ZIP's archive of what unpacking must get right: a link, a private
 // file, a script, and a link out that is refused.
 void WriteGoodZip(const TempDir& dir) {
-    Shell(dir.Root(), "mkdir src && cd src && echo secret > private && chmod 600 private && "
-                      "printf '#!/bin/sh\\n' > run.sh && chmod 755 run.sh && ln -s private link && "
-                      "ln -s ../../../etc/passwd out && zip -qy ../good.zip private run.sh link out");
+    Shell(dir.Root(),
+          "mkdir src && cd src && echo secret > private && chmod 600 private && "
+          "printf '#!/bin/sh\\n' > run.sh && chmod 755 run.sh && ln -s private link && "
+          "ln -s ../../../etc/passwd out && zip -qy ../good.zip private run.sh link out");
 }
 
 TEST(PkunzipHostileZip, ACutShortArchiveFailsEveryAction) {
@@ -67,7 +68,8 @@ TEST(PkunzipHostileZip, ACutShortArchiveFailsEveryAction) {
         {"half of it", "head -c $(($(wc -c < good.zip) / 2)) good.zip > bad.zip"},
         // The end record says the directory begins past the end of the file.
         {"directory past the end",
-         "python3 -c 'import struct; d = bytearray(open(\"good.zip\", \"rb\").read()); e = d.rfind(b\"PK\\x05\\x06\"); "
+         "python3 -c 'import struct; d = bytearray(open(\"good.zip\", \"rb\").read()); e = "
+         "d.rfind(b\"PK\\x05\\x06\"); "
          "d[e + 16:e + 20] = struct.pack(\"<I\", len(d) + 1000); open(\"bad.zip\", \"wb\").write(d)'"},
     };
     for (const Case& c : cases) {
@@ -165,8 +167,9 @@ TEST(PkunzipHostileZip, AnEntryThatInflatesPastItsLengthIsStopped) {
 // no path to its bottom fits the system's limit.
 TEST(PkunzipHostileZip, ADeepNameTakesMemoryInProportion) {
     TempDir dir;
-    WriteZip(dir, "deep.zip", "entry(\"a/\" * 32000 + \"f\", b\"deep\")\n"
-                              "for i in range(200): entry(\"d%d/f%d\" % (i % 10, i), b\"x\")");
+    WriteZip(dir, "deep.zip",
+             "entry(\"a/\" * 32000 + \"f\", b\"deep\")\n"
+             "for i in range(200): entry(\"d%d/f%d\" % (i % 10, i), b\"x\")");
     RunResult run = Pkunzip({"deep.zip", "out"}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err.substr(0, 300);
     EXPECT_LT(run.PeakKilobytes, 200 * 1024);

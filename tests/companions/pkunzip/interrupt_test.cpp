@@ -27,7 +27,8 @@ TEST(PkunzipInterrupt, TheHalfWrittenFileIsRemoved) {
     for (int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
         TempDir dir;
-        WriteCraftedArchive(dir.Path("a.tar"), Format::Tar, {File("big.bin", std::string(4 << 20, 'b'))});
+        WriteCraftedArchive(dir.Path("a.tar"), Format::Tar,
+                            {File("big.bin", std::string(4 << 20, 'b'))});
         std::string archive = dir.Read("a.tar");
         ASSERT_EQ(::mkfifo(dir.Path("pipe.tar").c_str(), 0600), 0);
         Shell(dir.Root(), "mkdir target");

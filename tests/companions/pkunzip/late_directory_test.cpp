@@ -30,7 +30,8 @@ std::string LateZip(const std::string& path, int files) {
            "        info = zipfile.ZipInfo(name, (2001, 2, 3, 4, 5, 6))\n"
            "        info.external_attr = ((0o040000 | mode) << 16) | 0x10\n"
            "        z.writestr(info, \"\")\n"
-           "' " + path + " " + std::to_string(files);
+           "' " +
+           path + " " + std::to_string(files);
 }
 
 void ExpectDirectory(const TempDir& dir, const std::string& path, unsigned mode, std::time_t modified) {
@@ -41,11 +42,12 @@ void ExpectDirectory(const TempDir& dir, const std::string& path, unsigned mode,
 
 TEST(PkunzipLateDirectory, TarNoRecursionComesOutAsTarUnpacksIt) {
     TempDir dir;
-    Shell(dir.Root(), "mkdir -p src/d/e && echo x > src/d/e/f && echo y > src/d/g && "
-                      "chmod 700 src/d && chmod 750 src/d/e && chmod 755 src && "
-                      "touch -d '2001-02-03 04:05:06 UTC' src/d/e src/d src && "
-                      "tar --no-recursion -cf late.tar src/d/e/f src/d/g src/d/e src/d src && "
-                      "mkdir theirs && umask 022 && tar xf late.tar -C theirs");
+    Shell(dir.Root(),
+          "mkdir -p src/d/e && echo x > src/d/e/f && echo y > src/d/g && "
+          "chmod 700 src/d && chmod 750 src/d/e && chmod 755 src && "
+          "touch -d '2001-02-03 04:05:06 UTC' src/d/e src/d src && "
+          "tar --no-recursion -cf late.tar src/d/e/f src/d/g src/d/e src/d src && "
+          "mkdir theirs && umask 022 && tar xf late.tar -C theirs");
     RunResult run = PkunzipMasked(dir.Root(), "late.tar ours");
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
@@ -95,12 +97,14 @@ TEST(PkunzipLateDirectory, ADirectoryThatWasThereKeepsItsMode) {
     for (int files : {3, 300}) {
         SCOPED_TRACE(files);
         TempDir dir;
-        Shell(dir.Root(), LateZip("late.zip", files) + " && mkdir late && unzip -q late.zip -d late && "
-                                                        "tar --no-recursion -cf late.tar -C late top/d/f0 top/d top");
+        Shell(dir.Root(), LateZip("late.zip", files) +
+                              " && mkdir late && unzip -q late.zip -d late && "
+                              "tar --no-recursion -cf late.tar -C late top/d/f0 top/d top");
         for (const char* archive : {"late.zip", "late.tar"}) {
             SCOPED_TRACE(archive);
             std::string out = std::string("out-") + archive;
-            Shell(dir.Root(), "mkdir -p " + out + "/top/d && chmod 755 " + out + "/top && chmod 711 " + out + "/top/d");
+            Shell(dir.Root(), "mkdir -p " + out + "/top/d && chmod 755 " + out + "/top && chmod 711 " +
+                                  out + "/top/d");
             RunResult run = PkunzipMasked(dir.Root(), std::string(archive) + " " + out);
             EXPECT_EQ(run.Status, 0) << run.Err;
             EXPECT_EQ(dir.Info(out + "/top/d").st_mode, S_IFDIR | 0711u);

@@ -46,8 +46,7 @@ TEST(PkunzipListingTable, ALongNameGoesOnInItsColumn) {
         joined += rows[i].substr(column);
     }
     EXPECT_EQ(joined, name);
-    EXPECT_EQ(rows[0].substr(0, column),
-              "     4000 Defl        1000   75% 2001-09-09 01:46 1a2b3c4d  ");
+    EXPECT_EQ(rows[0].substr(0, column), "     4000 Defl        1000   75% 2001-09-09 01:46 1a2b3c4d  ");
 }
 
 TEST(PkunzipListingTable, UnknownColumnsShowADash) {
@@ -81,7 +80,9 @@ TEST(PkunzipListingTable, NamesCannotReachTheTerminal) {
     EXPECT_EQ(Printable("a\x1b[31mb\r\n"), "a?[31mb??");
     EXPECT_EQ(Printable("caf\xc3\xa9"), "caf\xc3\xa9");
     EXPECT_EQ(Printable("\xff\xc3"), "??");
-    EXPECT_EQ(Printable("x\xc2\x9b" "2J"), "x?2J");
+    EXPECT_EQ(Printable("x\xc2\x9b"
+                        "2J"),
+              "x?2J");
     EXPECT_EQ(Printable("\xed\xa0\x80"), "???");
 }
 

@@ -23,8 +23,10 @@ TEST(PkunzipNotAnArchive, AnythingButZipTarOrSevenZipIsRefused) {
         {"an empty file", ": > case"},
     };
     for (const Case& c : cases) {
-        for (std::vector<std::string> args :
-             {std::vector<std::string>{"case", "out"}, {"-t", "case"}, {"-v", "case"}, {"case", "out", "1"}}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"case", "out"},
+                                              {"-t", "case"},
+                                              {"-v", "case"},
+                                              {"case", "out", "1"}}) {
             SCOPED_TRACE(c.Name + " " + testing::PrintToString(args));
             TempDir dir;
             Shell(dir.Root(), c.Make);

@@ -17,7 +17,8 @@ RunResult PkunzipMasked(const std::string& dir, const std::string& args) {
 }
 
 std::string Text(std::mt19937& random, std::size_t size) {
-    static const char* const words[] = {"int ", "for ", "while ", "return ", "the ", "of ", "archive ", "\n"};
+    static const char* const words[] = {"int ", "for ", "while ",   "return ",
+                                        "the ", "of ",  "archive ", "\n"};
     std::string text;
     while (text.size() < size) text += words[random() % 8];
     text.resize(size);
@@ -37,16 +38,20 @@ void MakeManyFiles(const TempDir& dir) {
     std::mt19937 random(11);
     const std::size_t sizes[] = {0, 1, 300, 5000, 70000, 2000};
     for (int i = 0; i < 300; ++i) {
-        std::string name = "tree/d" + std::to_string(i % 7) + "/e" + std::to_string(i % 3) + "/f" + std::to_string(i);
+        std::string name = "tree/d" + std::to_string(i % 7) + "/e" + std::to_string(i % 3) + "/f" +
+                           std::to_string(i);
         std::size_t size = (i % 30 == 5 ? 600000 : sizes[i % 6]) + static_cast<std::size_t>(i);
         if (i % 4 == 0) dir.Write(name + ".bin", Bytes(random, size / 4));
         else dir.Write(name + ".txt", Text(random, size));
     }
-    Shell(dir.Root(), "mkdir tree/empty && chmod -R u=rwX,go=rX tree && chmod 700 tree/d3 && "
-                      "chmod 755 tree/d1/e1/f1.txt && chmod 600 tree/d2/e2/f2.txt && "
-                      "ln -s d0/e0/f0.bin tree/link && ln -s e1 tree/d1/here");
-    Shell(dir.Root(), "find tree -exec touch -h -d '2017-07-14 02:40:00' {} + && "
-                      "find tree -name 'f1*' -exec touch -d '2015-06-01 10:00:00' {} + && touch -d 2016-01-01 tree/d3");
+    Shell(dir.Root(),
+          "mkdir tree/empty && chmod -R u=rwX,go=rX tree && chmod 700 tree/d3 && "
+          "chmod 755 tree/d1/e1/f1.txt && chmod 600 tree/d2/e2/f2.txt && "
+          "ln -s d0/e0/f0.bin tree/link && ln -s e1 tree/d1/here");
+    Shell(dir.Root(),
+          "find tree -exec touch -h -d '2017-07-14 02:40:00' {} + && "
+          "find tree -name 'f1*' -exec touch -d '2015-06-01 10:00:00' {} + && touch -d 2016-01-01 "
+          "tree/d3");
 }
 
 // Both trees hold the same: names, kinds, contents, links, and the modes and
@@ -84,7 +89,8 @@ std::vector<std::string> ProgressNames(const std::string& out) {
 TEST(PkunzipParallel, ManyFilesComeOutAsInfoZipUnzipsThem) {
     TempDir dir;
     MakeManyFiles(dir);
-    Shell(dir.Root(), "zip -qry a.zip tree && umask 022 && unzip -q a.zip -d theirs && zipinfo -1 a.zip > names");
+    Shell(dir.Root(),
+          "zip -qry a.zip tree && umask 022 && unzip -q a.zip -d theirs && zipinfo -1 a.zip > names");
     RunResult run = PkunzipMasked(dir.Root(), "a.zip ours");
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
@@ -97,8 +103,9 @@ TEST(PkunzipParallel, ADamagedEntryIsLeftOutAndTheRestComeOut) {
     TempDir dir;
     MakeManyFiles(dir);
     // The damaged file is not unpacked by unzip either; its directory gets its time back.
-    Shell(dir.Root(), "zip -qry a.zip tree && umask 022 && unzip -q a.zip -d theirs && "
-                      "rm theirs/tree/d3/e1/f10.txt && touch -r tree/d3/e1 theirs/tree/d3/e1");
+    Shell(dir.Root(),
+          "zip -qry a.zip tree && umask 022 && unzip -q a.zip -d theirs && "
+          "rm theirs/tree/d3/e1/f10.txt && touch -r tree/d3/e1 theirs/tree/d3/e1");
     std::string zip = dir.Read("a.zip");
     std::size_t at = zip.find("tree/d3/e1/f10.txt");  // the local header's name, 70 kB of text behind it
     ASSERT_NE(at, std::string::npos);
@@ -125,11 +132,23 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
     CraftedEntry privateDirectory = Directory("q");
     privateDirectory.Mode = 0700;
     const Case cases[] = {
-        {"the same name twice", {File("q/a", "first"), File("q/a", "second")}, "q/a", "second", 0,
+        {"the same name twice",
+         {File("q/a", "first"), File("q/a", "second")},
+         "q/a",
+         "second",
+         0,
          "PKUNZIP: q/a: replaces the entry of the same name before it\n"},
-        {"a file, then one below it", {File("q/a", "file"), File("q/a/b", "below")}, "q/a", "file", 1,
+        {"a file, then one below it",
+         {File("q/a", "file"), File("q/a/b", "below")},
+         "q/a",
+         "file",
+         1,
          "PKUNZIP: q/a/b: "},
-        {"a file below, then a file", {File("q/a/b", "below"), File("q/a", "file")}, "q/a/b", "below", 1,
+        {"a file below, then a file",
+         {File("q/a/b", "below"), File("q/a", "file")},
+         "q/a/b",
+         "below",
+         1,
          "PKUNZIP: q/a: not extracted, a directory of that name is in the way\n"},
         // It gets its own mode all the same, as tar gives it.
         {"a directory after its files", {File("q/x", "x"), privateDirectory}, "q/x", "x", 0, "", 0700},
@@ -138,7 +157,8 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
         SCOPED_TRACE(c.Name);
         TempDir dir;
         std::vector<CraftedEntry> entries;
-        for (int i = 0; i < 100; ++i) entries.push_back(File("fill/" + std::to_string(i / 25) + "/f" + std::to_string(i), "f"));
+        for (int i = 0; i < 100; ++i)
+            entries.push_back(File("fill/" + std::to_string(i / 25) + "/f" + std::to_string(i), "f"));
         entries.insert(entries.begin() + 50, c.Entries.begin(), c.Entries.end());
         WriteCraftedArchive(dir.Path("a.zip"), Format::Zip, entries);
         RunResult run = PkunzipMasked(dir.Root(), "a.zip out");
@@ -153,9 +173,11 @@ TEST(PkunzipParallel, EntriesThatMeetAreTakenInTurn) {
 TEST(PkunzipParallel, AQuestionWaitsItsTurn) {
     TempDir dir;
     std::vector<CraftedEntry> entries;
-    for (int i = 0; i < 200; ++i) entries.push_back(File("d" + std::to_string(i / 20) + "/f" + std::to_string(i), "new"));
+    for (int i = 0; i < 200; ++i)
+        entries.push_back(File("d" + std::to_string(i / 20) + "/f" + std::to_string(i), "new"));
     WriteCraftedArchive(dir.Path("a.zip"), Format::Zip, entries);
-    for (int i : {20, 100, 180}) dir.Write("out/d" + std::to_string(i / 20) + "/f" + std::to_string(i), "old");
+    for (int i : {20, 100, 180})
+        dir.Write("out/d" + std::to_string(i / 20) + "/f" + std::to_string(i), "old");
     RunResult run = PkunzipAtTerminal({"a.zip", "out"}, dir.Root(), "y\nn\ny\n");
     EXPECT_EQ(run.Status, 0) << run.Out;
     EXPECT_EQ(dir.Read("out/d1/f20"), "new");

@@ -26,7 +26,8 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ignored);
+    for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied,
+                                                    ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0755);
     }
@@ -66,8 +67,8 @@ std::vector<std::string> TempDir::Listing(const std::string& relative) const {
     std::vector<std::string> paths;
     fs::path base = relative.empty() ? fs::path(root_) : fs::path(Path(relative));
     std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(base, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored))
+    for (auto it = fs::recursive_directory_iterator(base, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored))
         paths.push_back(it->path().lexically_relative(base).string());
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -126,7 +127,8 @@ void Shell(const std::string& dir, const std::string& command) {
     ASSERT_EQ(result.Status, 0) << command << "\n" << result.Out << result.Err;
 }
 
-RunResult PkunzipAtTerminal(const std::vector<std::string>& args, const std::string& dir, const std::string& typed) {
+RunResult PkunzipAtTerminal(const std::vector<std::string>& args, const std::string& dir,
+                            const std::string& typed) {
     ProgramOptions program = Options(In(dir));
     program.OnTerminal = true;
     program.Input = typed;

@@ -42,9 +42,9 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::string Dir;    // working directory; empty keeps the test's own
-    std::string Input;  // standard input, from a pipe
-    long FileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, when not negative
+    std::string Dir;                       // working directory; empty keeps the test's own
+    std::string Input;                     // standard input, from a pipe
+    long FileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, when not negative
     std::vector<std::string> Environment;  // NAME=value added for the run
 };
 
@@ -65,7 +65,8 @@ void Shell(const std::string& dir, const std::string& command);
 
 // Runs PKUNZIP on a pseudo terminal, typing `typed` once it asks; what it
 // wrote to the terminal comes back.
-RunResult PkunzipAtTerminal(const std::vector<std::string>& args, const std::string& dir, const std::string& typed);
+RunResult PkunzipAtTerminal(const std::vector<std::string>& args, const std::string& dir,
+                            const std::string& typed);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -25,8 +25,7 @@ TEST(PkunzipPrompt, TheAnswerDecidesForOneFileOrAll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Typed));
         TempDir dir;
-        WriteCraftedArchive(dir.Path("a.zip"), Format::Zip,
-                            {File("one", "new1"), File("two", "new2")});
+        WriteCraftedArchive(dir.Path("a.zip"), Format::Zip, {File("one", "new1"), File("two", "new2")});
         dir.Write("out/one", "old1");
         dir.Write("out/two", "old2");
         // Typing nothing, the terminal's end of input.
@@ -40,7 +39,8 @@ TEST(PkunzipPrompt, TheAnswerDecidesForOneFileOrAll) {
              at = run.Out.find("exists. Replace it?", at + 1))
             ++questions;
         EXPECT_EQ(questions, static_cast<std::size_t>(c.Questions)) << run.Out;
-        EXPECT_NE(run.Out.find("one exists. Replace it? (y)es, (n)o, (a)ll, (k)eep all: "), std::string::npos)
+        EXPECT_NE(run.Out.find("one exists. Replace it? (y)es, (n)o, (a)ll, (k)eep all: "),
+                  std::string::npos)
             << run.Out;
         EXPECT_EQ(dir.Listing("out"), (std::vector<std::string>{"one", "two"}));
     }

@@ -20,9 +20,10 @@ TEST(PkunzipSelfExtractor, AProgramInFrontOfTheEntriesIsPassedOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TempDir dir;
-        Shell(dir.Root(), "printf '#!/bin/sh\\necho a program first\\nexit 0\\n' > stub && mkdir src && "
-                          "echo first > src/one.txt && echo second > src/two.txt && zip -qr a.zip src && " +
-                              c.Make);
+        Shell(dir.Root(),
+              "printf '#!/bin/sh\\necho a program first\\nexit 0\\n' > stub && mkdir src && "
+              "echo first > src/one.txt && echo second > src/two.txt && zip -qr a.zip src && " +
+                  c.Make);
         RunResult test = Pkunzip({"-t", "case"}, In(dir.Root()));
         EXPECT_EQ(test.Status, 0) << test.Err;
         RunResult list = Pkunzip({"-v", "case"}, In(dir.Root()));

@@ -28,9 +28,11 @@ TEST(PkunzipTest, ASoundArchivePasses) {
         RunResult run = Pkunzip({"-t", archive}, In(dir.Root()));
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_NE(run.Out.find("    testing: src/a.txt  OK\n"), std::string::npos) << run.Out;
-        EXPECT_NE(run.Out.find(std::string("No errors in ") + archive + "\n"), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find(std::string("No errors in ") + archive + "\n"), std::string::npos)
+            << run.Out;
     }
-    EXPECT_EQ(dir.Listing(), (std::vector<std::string>{"a.tgz", "a.zip", "src", "src/a.txt", "src/b.txt"}));
+    EXPECT_EQ(dir.Listing(),
+              (std::vector<std::string>{"a.tgz", "a.zip", "src", "src/a.txt", "src/b.txt"}));
 }
 
 // A stored entry has nothing but its CRC to give the damage away.
@@ -60,7 +62,8 @@ TEST(PkunzipTest, DamagedCompressedArchivesFail) {
     dir.Write("src/b.txt", Payload);
     Shell(dir.Root(),
           "tar czf a.tgz src && tar cJf a.txz src && zip -qr a.zip src && "
-          "head -c $(($(wc -c < a.tgz) / 2)) a.tgz > cut.tgz && head -c $(($(wc -c < a.txz) / 2)) a.txz > cut.txz");
+          "head -c $(($(wc -c < a.tgz) / 2)) a.tgz > cut.tgz && head -c $(($(wc -c < a.txz) / 2)) a.txz "
+          "> cut.txz");
     // The last bytes of a gzip member are its CRC and length.
     std::string tgz = dir.Read("a.tgz");
     tgz[tgz.size() - 6] ^= 0x01;

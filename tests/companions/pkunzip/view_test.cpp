@@ -41,7 +41,8 @@ std::map<std::string, Row> RowsByName(const std::string& listing) {
         }
         keep();
         std::istringstream words(line);
-        words >> row.Length >> row.Method >> row.Size >> row.Ratio >> row.Date >> row.Time >> row.Crc >> name;
+        words >> row.Length >> row.Method >> row.Size >> row.Ratio >> row.Date >> row.Time >> row.Crc >>
+            name;
     }
     return rows;
 }
@@ -92,7 +93,8 @@ TEST(PkunzipView, Zip64AndFullCountsAreReadAsUnzipReadsThem) {
     const Case cases[] = {
         {"zip from a pipe", "seq 1 2000 | zip -q a.zip -", "-", 1},
         {"65,535 entries",
-         "python3 -c 'import zipfile\nwith zipfile.ZipFile(\"a.zip\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+         "python3 -c 'import zipfile\nwith zipfile.ZipFile(\"a.zip\", \"w\", zipfile.ZIP_DEFLATED) as "
+         "z:\n"
          "    for i in range(65535): z.writestr(\"f%05d\" % i, \"entry %d\\n\" % i * 3)'",
          "f65534", 65535},
     };
@@ -112,7 +114,8 @@ TEST(PkunzipView, Zip64AndFullCountsAreReadAsUnzipReadsThem) {
         EXPECT_EQ(row.Length, reference.at(c.Entry).Length);
         EXPECT_EQ(row.Size, reference.at(c.Entry).Size);
         EXPECT_EQ(row.Crc, reference.at(c.Entry).Crc);
-        EXPECT_NE(Lines(ours.Out).back().find(" " + std::to_string(c.Entries) + " file"), std::string::npos)
+        EXPECT_NE(Lines(ours.Out).back().find(" " + std::to_string(c.Entries) + " file"),
+                  std::string::npos)
             << Lines(ours.Out).back();
     }
 }
@@ -134,14 +137,17 @@ TEST(PkunzipView, TheTableFitsEightyColumnsWithTotals) {
         std::map<std::string, Row> rows = RowsByName(run.Out);
         EXPECT_EQ(rows.at("src/text.txt").Length, "30005");
         EXPECT_EQ(rows.at("src/small.txt").Length, "6");
-        EXPECT_EQ(rows.at("src/a/directory/path/long/enough/to/need/a/second/line/and/more/file.txt").Length, "5")
+        EXPECT_EQ(
+            rows.at("src/a/directory/path/long/enough/to/need/a/second/line/and/more/file.txt").Length,
+            "5")
             << run.Out;
         // Totals: the lengths added up, and every entry counted.
         std::istringstream totals(lines.back());
         std::string length;
         totals >> length;
         EXPECT_EQ(length, std::to_string(6 + 30005 + 0 + 20000 + 5)) << lines.back();
-        EXPECT_NE(lines.back().find(std::to_string(dir.Listing("src").size() + 1) + " files"), std::string::npos)
+        EXPECT_NE(lines.back().find(std::to_string(dir.Listing("src").size() + 1) + " files"),
+                  std::string::npos)
             << lines.back();
     }
 }
@@ -178,9 +184,7 @@ TEST(PkunzipView, TrovsCommandLineFillsTheListFile) {
 TEST(PkunzipView, TarKeepsNoSizesPerEntryButTheArchiveHasOne) {
     TempDir dir;
     WriteCraftedArchive(dir.Path("a.tar"), Format::Tar,
-                        {File("f.txt", "12345"),
-                         SymbolicLink("l", "f.txt"),
-                         HardLink("h", "f.txt")});
+                        {File("f.txt", "12345"), SymbolicLink("l", "f.txt"), HardLink("h", "f.txt")});
     RunResult run = Pkunzip({"-v", "a.tar"}, In(dir.Root()));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("  l -> f.txt\n"), std::string::npos) << run.Out;

@@ -66,8 +66,8 @@ TEST_F(PkzipTest, RecursionStoresPathsRelativeToTheWorkingDirectory) {
     ProgramRun run = Pkzip({"-r", "all", "src", "readme", "empty"}, "proj");
     ASSERT_EQ(run.Status, 0) << run.Output;
     ExpectSound("proj/all.zip");
-    EXPECT_EQ(Listed("proj/all.zip"),
-              (Names{"src/", "src/lib/", "src/lib/util.c", "src/lone.c", "src/main.c", "readme", "empty/"}));
+    EXPECT_EQ(Listed("proj/all.zip"), (Names{"src/", "src/lib/", "src/lib/util.c", "src/lone.c",
+                                             "src/main.c", "readme", "empty/"}));
 
     // Without -r a directory is passed over, and said so.
     run = Pkzip({"flat", "src", "readme"}, "proj");
@@ -87,7 +87,8 @@ TEST_F(PkzipTest, ListFileNamesArePaddedToTwelveWithCarriageReturns) {
     ExpectSound("tagged.zip");
     // The names are found in any case, or as TROV shows them, and stored as
     // the host spells them.
-    EXPECT_EQ(Listed("tagged.zip"), (Names{"README.TXT", "a.c", "Sub/Deep.txt", "averylongname.markdown"}));
+    EXPECT_EQ(Listed("tagged.zip"),
+              (Names{"README.TXT", "a.c", "Sub/Deep.txt", "averylongname.markdown"}));
     EXPECT_EQ(Printed("tagged.zip", "Sub/Deep.txt"), "deep");
 }
 
@@ -102,7 +103,8 @@ TEST_F(PkzipTest, ListLinesNamingAFileAsWrittenKeepTheirBlanks) {
         std::filesystem::remove(c.Path("tagged.zip"));
         ProgramRun run = Pkzip({"tagged", "@PKTMP.LST"});
         ASSERT_EQ(run.Status, 0) << run.Output;
-        EXPECT_EQ(Unzip({"-Z1", c.Path("tagged.zip")}).Output, name + std::string("\n")) << "[" << name << "]";
+        EXPECT_EQ(Unzip({"-Z1", c.Path("tagged.zip")}).Output, name + std::string("\n"))
+            << "[" << name << "]";
         EXPECT_EQ(Unzip({"-p", c.Path("tagged.zip")}).Output, content) << "[" << name << "]";
     }
 }
@@ -179,7 +181,8 @@ bool SafeForATerminal(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if ((c < 0x20 && c != '\n') || c == 0x7f) return false;
-        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) return false;
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0)
+            return false;
     }
     return true;
 }
@@ -199,15 +202,25 @@ Names StoredNames(const std::string& hostPath) {
 // the terminal is shown '?' for each control character or byte that is no
 // UTF-8, as PKUNZIP shows them.
 TEST_F(PkzipTest, NamesReachTheTerminalWithoutControlCharacters) {
-    const Names hostile = {"a\x1b]0;title\x07" "b.txt", "c\rd.txt",         "e\nf.txt",
-                           "g\x7fh.txt",                 "i\xc2\x9b" "2Jj.txt", "caf\xe9.txt"};
+    const Names hostile = {
+        "a\x1b]0;title\x07"
+        "b.txt",
+        "c\rd.txt",
+        "e\nf.txt",
+        "g\x7fh.txt",
+        "i\xc2\x9b"
+        "2Jj.txt",
+        "caf\xe9.txt"};
     const Names shown = {"a?]0;title?b.txt", "c?d.txt", "e?f.txt", "g?h.txt", "i?2Jj.txt", "caf?.txt"};
     for (const std::string& name : hostile) c.Write("d/" + name, name);
-    c.MakeDir("d/sub\x1b" "c");
+    c.MakeDir(
+        "d/sub\x1b"
+        "c");
     ProgramRun run = Pkzip({"-r", "arc", "d"});
     ASSERT_EQ(run.Status, 0) << run.Output;
     EXPECT_TRUE(SafeForATerminal(run.Output)) << run.Output;
-    for (const std::string& name : shown) EXPECT_NE(run.Output.find("  adding: d/" + name), std::string::npos) << run.Output;
+    for (const std::string& name : shown)
+        EXPECT_NE(run.Output.find("  adding: d/" + name), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("  adding: d/sub?c/"), std::string::npos) << run.Output;
     Names stored = StoredNames(c.Path("arc.zip"));
     EXPECT_EQ(stored.size(), hostile.size() + 2);
@@ -216,7 +229,8 @@ TEST_F(PkzipTest, NamesReachTheTerminalWithoutControlCharacters) {
 
     ProgramRun view = Pkzip({"-v", "arc"});
     EXPECT_TRUE(SafeForATerminal(view.Output)) << view.Output;
-    for (const std::string& name : shown) EXPECT_NE(view.Output.find("  d/" + name + "\n"), std::string::npos) << view.Output;
+    for (const std::string& name : shown)
+        EXPECT_NE(view.Output.find("  d/" + name + "\n"), std::string::npos) << view.Output;
 
     for (const std::string& name : {hostile[0], hostile[5]}) {
         c.Write("d/" + name, "changed");
@@ -254,16 +268,18 @@ TEST_F(PkzipTest, TimesAreKeptToTheSecondInUtc) {
     std::vector<std::string> args = {"times"};
     args.insert(args.end(), names.begin(), names.end());
     ASSERT_EQ(Pkzip(args).Status, 0);
-    ProgramRun unpack = RunProgram({"/usr/bin/unzip", "-q", c.Path("times.zip"), "-d", c.Path("out")}, c.Root(),
-                                   {"PATH=/usr/bin:/bin", "TZ=Asia/Tokyo"});
+    ProgramRun unpack = RunProgram({"/usr/bin/unzip", "-q", c.Path("times.zip"), "-d", c.Path("out")},
+                                   c.Root(), {"PATH=/usr/bin:/bin", "TZ=Asia/Tokyo"});
     ASSERT_EQ(unpack.Status, 0) << unpack.Output;
     for (std::size_t i = 0; i < names.size(); ++i) {
         struct stat info {};
         ASSERT_EQ(::stat(c.Path("out/" + names[i]).c_str(), &info), 0) << names[i];
         EXPECT_EQ(info.st_mtime, times[i]) << names[i];
     }
-    std::string details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
-    EXPECT_NE(details.find("(UT extra field modtime): 2001 Sep 9 01:46:41 UTC"), std::string::npos) << details;
+    std::string details =
+        RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
+    EXPECT_NE(details.find("(UT extra field modtime): 2001 Sep 9 01:46:41 UTC"), std::string::npos)
+        << details;
 
     // Update sees a change within the two seconds a DOS time cannot tell
     // apart, and the replaced entry carries one timestamp, the new one.
@@ -275,9 +291,11 @@ TEST_F(PkzipTest, TimesAreKeptToTheSecondInUtc) {
     ProgramRun update = Pkzip({"-u", "times", "same.txt"});
     EXPECT_NE(update.Output.find("updating: same.txt"), std::string::npos) << update.Output;
     EXPECT_EQ(Printed("times.zip", "same.txt"), "second");
-    details = RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
+    details =
+        RunProgram({"/usr/bin/zipinfo", "-v", c.Path("times.zip")}, c.Root(), Environment()).Output;
     std::size_t fields = 0;
-    for (std::size_t at = details.find("ID 0x5455"); at != std::string::npos; at = details.find("ID 0x5455", at + 1))
+    for (std::size_t at = details.find("ID 0x5455"); at != std::string::npos;
+         at = details.find("ID 0x5455", at + 1))
         ++fields;
     EXPECT_EQ(fields, names.size() + 1) << details;
 }
@@ -302,7 +320,8 @@ TEST_F(PkzipTest, WhatDeflatingWouldGrowIsStored) {
     EXPECT_EQ(Printed("grown.zip", "tiny.txt"), "ab");
     // The local headers say the same as the central directory.
     std::string bytes = c.Read("grown.zip");
-    EXPECT_EQ(bytes.substr(8, 2), std::string("\0\0", 2)) << "tiny.txt is not stored in its local header";
+    EXPECT_EQ(bytes.substr(8, 2), std::string("\0\0", 2))
+        << "tiny.txt is not stored in its local header";
 }
 
 // A link to a directory is skipped also when it is named, as inside a tree.
@@ -312,11 +331,13 @@ TEST_F(PkzipTest, RecursionSkipsANamedLinkToADirectory) {
     ProgramRun run = Pkzip({"-r", "links", "link", "real"});
     ASSERT_EQ(run.Status, 0) << run.Output;
     EXPECT_EQ(Listed("links.zip"), (Names{"real/", "real/x.txt"}));
-    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos)
+        << run.Output;
     run = Pkzip({"flat", "link", "real/x.txt"});
     ASSERT_EQ(run.Status, 0) << run.Output;
     EXPECT_EQ(Listed("flat.zip"), (Names{"real/x.txt"}));
-    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos)
+        << run.Output;
 }
 
 TEST_F(PkzipTest, ViewListsTheEntries) {

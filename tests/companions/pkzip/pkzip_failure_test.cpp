@@ -46,7 +46,9 @@ TEST_F(FailureTest, AFileSizeLimitChangesNothing) {
     MakeOld();
     c.Write("noise.bin", Noise(3 << 20));
     ProgramRun run = Pkzip({"old", "noise.bin"}, "", [] {
-        struct rlimit limit {1 << 20, 1 << 20};
+        struct rlimit limit {
+            1 << 20, 1 << 20
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     ExpectOldArchiveWhole(run);
@@ -109,7 +111,8 @@ TEST_F(WritingTest, CtrlCWhileWritingChangesNothing) {
         ::kill(pkzip.Pid(), signal);
         ProgramRun run = pkzip.Finish();
         EXPECT_EQ(run.Status, 130) << run.Output;
-        EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find("interrupted; old.zip is left as it was"), std::string::npos)
+            << run.Output;
         ExpectOldArchiveWhole(run);
     }
 }
@@ -133,7 +136,8 @@ TEST_F(WritingTest, CompressesOnTheProcessorsItMayUse) {
                              [&] { ::sched_setaffinity(0, sizeof narrowed, &narrowed); });
         ASSERT_TRUE(WaitsOnItsOutput(pkzip)) << "PKZIP never waited on its output";
         std::string status = ReadWholeFile("/proc/" + std::to_string(pkzip.Pid()) + "/status");
-        EXPECT_NE(status.find("\nThreads:\t" + std::to_string(count + 1) + "\n"), std::string::npos) << status;
+        EXPECT_NE(status.find("\nThreads:\t" + std::to_string(count + 1) + "\n"), std::string::npos)
+            << status;
         ProgramRun run = pkzip.Finish();
         EXPECT_EQ(run.Status, 0) << run.Output;
     }
@@ -162,7 +166,8 @@ TEST_F(FailureTest, TwoFilesUnderOneStoredNameAreRefused) {
         ProgramRun run = Pkzip(test.args, "work");
         ExpectOldArchiveWhole(run, "work");
         EXPECT_EQ(run.Status, 1);
-        EXPECT_NE(run.Output.find("two files would be stored as " + test.clash), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find("two files would be stored as " + test.clash), std::string::npos)
+            << run.Output;
         EXPECT_EQ(run.Output.find("adding:"), std::string::npos) << run.Output;
         EXPECT_FALSE(c.Exists("work/new.zip"));
         EXPECT_EQ(c.Read("p/f.txt"), "p");
@@ -176,8 +181,12 @@ TEST_F(FailureTest, TwoFilesUnderOneStoredNameAreRefused) {
 
 TEST_F(PkzipTest, ABadCommandLineGetsOneLineOfUsage) {
     c.Write("a.txt", "a");
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"-x", "arc", "a.txt"}, {"-uf", "arc", "a.txt"}, {"-md", "arc", "a.txt"}, {"/q", "arc"}, {"-r"}, {}}) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"-x", "arc", "a.txt"},
+                                                                               {"-uf", "arc", "a.txt"},
+                                                                               {"-md", "arc", "a.txt"},
+                                                                               {"/q", "arc"},
+                                                                               {"-r"},
+                                                                               {}}) {
         ProgramRun run = Pkzip(args);
         EXPECT_EQ(run.Status, 2);
         EXPECT_TRUE(run.Output.starts_with("usage: PKZIP ")) << run.Output;

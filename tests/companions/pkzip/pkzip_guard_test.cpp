@@ -11,7 +11,8 @@ constexpr std::time_t Newer = 978307200;  // 2001-01-01
 
 // Writes an archive whose entries carry exactly these names, as a hostile
 // archive from elsewhere may.
-void WriteArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+void WriteArchive(const std::string& path,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr) << "libzip error " << error;
@@ -51,7 +52,8 @@ TEST_P(EscapingEntryTest, AnEntryNamingAFileOutsideIsLeftAlone) {
     SetTime("victim.txt", Newer);
     c.Write("work/a.txt", "a new");
     SetTime("work/a.txt", Newer);
-    WriteArchive(c.Path("work/arc.zip"), {{"a.txt", "a old"}, {"../victim.txt", "old"}, {"x/../../victim.txt", "old"}});
+    WriteArchive(c.Path("work/arc.zip"),
+                 {{"a.txt", "a old"}, {"../victim.txt", "old"}, {"x/../../victim.txt", "old"}});
 
     ProgramRun run = Pkzip({GetParam(), "arc"}, "work");
     EXPECT_EQ(run.Status, 0) << run.Output;
@@ -62,7 +64,8 @@ TEST_P(EscapingEntryTest, AnEntryNamingAFileOutsideIsLeftAlone) {
     EXPECT_EQ(EntryText(c.Path("work/arc.zip"), "x/../../victim.txt"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdateAndFreshen, EscapingEntryTest, ::testing::Values("-u", "-f", "-um", "-fm"),
+INSTANTIATE_TEST_SUITE_P(UpdateAndFreshen, EscapingEntryTest,
+                         ::testing::Values("-u", "-f", "-um", "-fm"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* c = info.param; *c != '\0'; ++c)

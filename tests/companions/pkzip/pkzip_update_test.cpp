@@ -74,7 +74,8 @@ TEST_F(PkzipTest, MoveDeletesTheSourcesOnceTheArchiveIsWritten) {
     ProgramRun run = Pkzip({"-mr", "moved", "go.txt", "tree"}, "work");
     ASSERT_EQ(run.Status, 0) << run.Output;
     ExpectSound("work/moved.zip");
-    EXPECT_EQ(Listed("work/moved.zip"), (Names{"go.txt", "tree/", "tree/x.txt", "tree/y/", "tree/y/z.txt"}));
+    EXPECT_EQ(Listed("work/moved.zip"),
+              (Names{"go.txt", "tree/", "tree/x.txt", "tree/y/", "tree/y/z.txt"}));
     EXPECT_EQ(Printed("work/moved.zip", "tree/y/z.txt"), "z");
     EXPECT_EQ(FilesIn("work"), (Names{"keep.txt", "moved.zip"}));
 }
@@ -85,7 +86,8 @@ TEST_F(PkzipTest, MoveKeepsAReadOnlySourceAndSaysSo) {
     c.SetMode("ro.txt", 0444);
     ProgramRun run = Pkzip({"-m", "moved", "ro.txt", "rw.txt"});
     EXPECT_NE(run.Status, 0) << run.Output;
-    EXPECT_NE(run.Output.find("cannot delete ro.txt: Permission denied"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("cannot delete ro.txt: Permission denied"), std::string::npos)
+        << run.Output;
     EXPECT_EQ(Listed("moved.zip"), (Names{"ro.txt", "rw.txt"}));
     EXPECT_EQ(FilesIn(), (Names{"moved.zip", "ro.txt"}));
 }
@@ -100,15 +102,18 @@ TEST_F(PkzipTest, AScriptBeforeTheEntriesIsKept) {
     c.Write("b.txt", "b");
     c.Write("c.txt", "c");
     for (bool adjusted : {false, true}) {
-        SCOPED_TRACE(adjusted ? "offsets from the start of the file" : "offsets from the end of the script");
+        SCOPED_TRACE(adjusted ? "offsets from the start of the file"
+                              : "offsets from the end of the script");
         ASSERT_EQ(Pkzip({"plain", "a.txt", "b.txt"}).Status, 0);
         c.Write("sfx.zip", stub + c.Read("plain.zip"));
         c.SetMode("sfx.zip", 0755);
         if (adjusted) {
-            ProgramRun adjust = RunProgram({"/usr/bin/zip", "-qA", c.Path("sfx.zip")}, c.Root(), Environment());
+            ProgramRun adjust = RunProgram({"/usr/bin/zip", "-qA", c.Path("sfx.zip")}, c.Root(),
+                                           Environment());
             ASSERT_EQ(adjust.Status, 0) << adjust.Output;
         }
-        for (std::vector<std::string> args : {Names{"-a", "sfx", "c.txt"}, Names{"-d", "sfx", "a.txt"}}) {
+        for (std::vector<std::string> args :
+             {Names{"-a", "sfx", "c.txt"}, Names{"-d", "sfx", "a.txt"}}) {
             SCOPED_TRACE(args[0]);
             ProgramRun run = Pkzip(args);
             ASSERT_EQ(run.Status, 0) << run.Output;

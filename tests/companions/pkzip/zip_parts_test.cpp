@@ -23,7 +23,14 @@ TEST(ZipCommandLine, OptionsBeforeTheArchiveNamesAfterIt) {
         {{"", "-a", "arc", "@PKTMP.LST"}, true, ZipAction::Add, false, false, 6, "arc", {"@PKTMP.LST"}},
         {{"-MR9", "arc"}, true, ZipAction::Add, true, true, 9, "arc", {}},
         {{"/u", "/0", "arc", "-r"}, true, ZipAction::Update, false, false, 0, "arc", {"-r"}},
-        {{"-f", "-F", "/tmp/arc.zip", "x"}, true, ZipAction::Freshen, false, false, 6, "/tmp/arc.zip", {"x"}},
+        {{"-f", "-F", "/tmp/arc.zip", "x"},
+         true,
+         ZipAction::Freshen,
+         false,
+         false,
+         6,
+         "/tmp/arc.zip",
+         {"x"}},
         {{"-mu", "arc"}, true, ZipAction::Update, true, false, 6, "arc", {}},
         {{"--", "-arc"}, true, ZipAction::Add, false, false, 6, "-arc", {}},
         {{"-d", "arc", "x"}, true, ZipAction::Delete, false, false, 6, "arc", {"x"}},
@@ -83,7 +90,8 @@ std::vector<std::uint8_t> Inflated(const std::vector<std::uint8_t>& deflated) {
 TEST(ChunkDeflater, PiecesJoinIntoOneStream) {
     std::mt19937 generator(7);
     std::vector<std::uint8_t> data;
-    for (int i = 0; i < 300000; ++i) data.push_back(static_cast<std::uint8_t>("abcabd\n"[generator() % 7]));
+    for (int i = 0; i < 300000; ++i)
+        data.push_back(static_cast<std::uint8_t>("abcabd\n"[generator() % 7]));
     for (int i = 0; i < 200000; ++i) data.push_back(static_cast<std::uint8_t>(generator()));
     for (int i = 0; i < 100000; ++i) data.push_back(static_cast<std::uint8_t>("xyz "[i % 4]));
     const std::size_t pieceSizes[] = {70000, 100000, 250000, 600000};
@@ -95,8 +103,9 @@ TEST(ChunkDeflater, PiecesJoinIntoOneStream) {
         for (std::size_t offset = 0; offset < data.size(); offset += pieceSize) {
             std::size_t length = std::min(pieceSize, data.size() - offset);
             std::size_t before = std::min(offset, ChunkDeflater::DictionarySize);
-            ASSERT_TRUE(deflater.Compress(all.subspan(offset - before, before), all.subspan(offset, length),
-                                          offset + length == data.size(), joined));
+            ASSERT_TRUE(deflater.Compress(all.subspan(offset - before, before),
+                                          all.subspan(offset, length), offset + length == data.size(),
+                                          joined));
         }
         EXPECT_TRUE(Inflated(joined) == data);
         EXPECT_LT(joined.size(), 200000u + 120000u);
