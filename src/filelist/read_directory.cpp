@@ -1,12 +1,14 @@
 #include "filelist/read_directory.h"
 
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "filelist/entry_format.h"
 #include "filelist/sorted_files.h"
-#include "platform/cp437.h"
+#include "platform/file_system.h"
+#include "platform/shown_text.h"
 #include "screen/layout.h"
 #include "screen/screen_writer.h"
 
@@ -52,7 +54,9 @@ void NoteCurrentDirectory(Trov& app) {
     FileSystem& fs = app.Io.Files;
     app.List.PreviousDir = app.List.CurrentDir;
     app.List.CurrentDir = std::string(1, fs.CurrentDrive()) + ":" + fs.CurrentDirectory();
-    app.List.HeaderLine = " directory of " + Cp437::Lower(Cp437::FromUtf8(app.List.CurrentDir));
+    // The path as the host spells it, in lower case and its own script.
+    app.List.HeaderLine = " directory of " +
+                          ShownName(app.List.CurrentDir, false, std::numeric_limits<int>::max());
     FollowInTree(app);
     VPRINT(app.Con, std::string(static_cast<std::size_t>(app.Con.ScreenColumns()), ' '), 1, 1,
            app.Con.NormalColour);
@@ -76,25 +80,56 @@ void ShowSummary(Trov& app, const FileTotals& totals) {
 
 }  // namespace
 
+namespace {
+int WidthOf(const std::vector<Shown::Glyph>& glyphs, std::size_t from, std::size_t to) {
+    int width = 0;
+    for (std::size_t i = from; i < to; ++i) width += glyphs[i].Width;
+    return width;
+}
+
+std::string Utf8Of(const std::vector<Shown::Glyph>& glyphs, std::size_t from) {
+    return Shown::Utf8Of(
+        std::vector<Shown::Glyph>(glyphs.begin() + static_cast<std::ptrdiff_t>(from), glyphs.end()));
+}
+
+// Where the glyphs that fill the last `room` columns begin.
+std::size_t TailStart(const std::vector<Shown::Glyph>& glyphs, std::size_t floor, int room) {
+    std::size_t start = glyphs.size();
+    int used = 0;
+    while (start > floor && used + glyphs[start - 1].Width <= room) used += glyphs[--start].Width;
+    return start;
+}
+}  // namespace
+
 // A path too long for the row keeps its drive and its end, the current
 // directory's own name, and loses what lies between: " directory of
 // c:\...\deep\name". The end starts at a backslash where one is in reach.
+// Widths are the screen's columns, so a name in any script is cut whole.
 std::string HeaderText(std::string_view header, std::size_t width) {
-    if (header.size() <= width) return std::string(header);
+    std::vector<Shown::Glyph> glyphs = Shown::Glyphs(header);
+    int room = static_cast<int>(width);
+    if (WidthOf(glyphs, 0, glyphs.size()) <= room) return Shown::Utf8Of(glyphs);
     constexpr std::string_view Gap = "...";
-    std::size_t root = header.find(":\\");
-    std::size_t keep = root == std::string_view::npos ? 0 : root + 2;
-    if (keep + Gap.size() >= width) return std::string(header.substr(header.size() - width));
-    std::string_view tail = header.substr(header.size() - (width - keep - Gap.size()));
-    std::size_t step = tail.find('\\');
-    if (step != std::string_view::npos && step + 1 < tail.size()) tail.remove_prefix(step);
-    return std::string(header.substr(0, keep)) + std::string(Gap) + std::string(tail);
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i + 1 < glyphs.size() && keep == 0; ++i)
+        if (glyphs[i].Char == U':' && glyphs[i + 1].Char == U'\\') keep = i + 2;
+    int keepWidth = WidthOf(glyphs, 0, keep);
+    if (keepWidth + static_cast<int>(Gap.size()) >= room)
+        return Utf8Of(glyphs, TailStart(glyphs, 0, room));
+    std::size_t start = TailStart(glyphs, keep, room - keepWidth - static_cast<int>(Gap.size()));
+    for (std::size_t i = start; i + 1 < glyphs.size(); ++i) {
+        if (glyphs[i].Char != U'\\') continue;
+        start = i;
+        break;
+    }
+    std::vector<Shown::Glyph> head(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(keep));
+    return Shown::Utf8Of(head) + std::string(Gap) + Utf8Of(glyphs, start);
 }
 
 void DrawHeaderLine(Trov& app) {
     std::string text = HeaderText(app.List.HeaderLine,
                                   static_cast<std::size_t>(app.Con.ScreenColumns()));
-    VPRINT(app.Con, text, 1, 1, app.Con.NormalColour);
+    VPRINTText(app.Con, text, 1, 1, app.Con.NormalColour);
 }
 
 void ReadDirectory(Trov& app) {

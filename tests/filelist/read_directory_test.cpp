@@ -7,6 +7,7 @@
 #include "filelist/read_directory.h"
 #include "filelist/entry_format.h"
 #include "platform/key_codes.h"
+#include "platform/shown_text.h"
 #include "screen/screen_writer.h"
 #include "session.h"
 
@@ -170,4 +171,33 @@ TEST(HeaderText, ALongPathKeepsItsEnd) {
         EXPECT_EQ(shown, c.shown) << c.header << " in " << c.width;
         EXPECT_LE(shown.size(), c.width) << c.header;
     }
+}
+
+// A path in another script is measured and cut in columns, never through a
+// character, and shown in its own letters.
+TEST(HeaderText, APathInAnyScriptIsCutByColumns) {
+    struct Case {
+        std::string_view header;
+        std::size_t width;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {" directory of c:\\фото\\альбом", 80, " directory of c:\\фото\\альбом"},
+        {" directory of c:\\фото\\альбом", 26, " directory of c:\\...альбом"},
+        {" directory of c:\\фото\\альбом", 27, " directory of c:\\...\\альбом"},
+        {" directory of c:\\写真\\日本語の写真", 30, " directory of c:\\...本語の写真"},
+    };
+    for (const Case& c : cases) {
+        std::string shown = HeaderText(c.header, c.width);
+        EXPECT_EQ(shown, c.shown) << c.header << " in " << c.width;
+        EXPECT_LE(Shown::Width(shown), static_cast<int>(c.width)) << c.header;
+    }
+}
+
+TEST_F(ReadDirectoryTest, TheHeaderShowsTheDirectoryInItsOwnScript) {
+    c.Write("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe/a.txt", "1");  // Фото
+    s = std::make_unique<Session>(c, std::vector<int>{});
+    ASSERT_EQ(s->Files.ChangeDirectory("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe"), 0);
+    ReadDirectory(s->App);
+    EXPECT_EQ(s->Row(1).substr(0, 25), " directory of c:\\\xd1\x84\xd0\xbe\xd1\x82\xd0\xbe");  // фото
 }
