@@ -17,66 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "call_log.h"
 #include "drive.h"
 #include "platform/file_system.h"
-
-namespace {
-
-enum class Call { Flush, Rename };
-
-struct FileCall {
-    Call What;
-    dev_t Device;
-    ino_t Inode;
-};
-
-// The calls made while one is open; only one is open at a time.
-class CallLog {
-public:
-    CallLog() { open_ = this; }
-    ~CallLog() { open_ = nullptr; }
-    CallLog(const CallLog&) = delete;
-    CallLog& operator=(const CallLog&) = delete;
-
-    static void Flushed(int fd) {
-        struct stat info {};
-        if (open_ && ::fstat(fd, &info) == 0)
-            open_->Calls.push_back({Call::Flush, info.st_dev, info.st_ino});
-    }
-    static void Renaming(int dirfd, const char* from) {
-        struct stat info {};
-        if (open_ && ::fstatat(dirfd, from, &info, AT_SYMLINK_NOFOLLOW) == 0)
-            open_->Calls.push_back({Call::Rename, info.st_dev, info.st_ino});
-    }
-
-    // Position of the first call of that kind on that file from `start` on; npos when none.
-    std::size_t First(Call what, const struct stat& file, std::size_t start = 0) const {
-        auto it = std::find_if(
-            Calls.begin() + static_cast<std::ptrdiff_t>(std::min(start, Calls.size())), Calls.end(),
-            [&](const FileCall& call) {
-                return call.What == what && call.Device == file.st_dev && call.Inode == file.st_ino;
-            });
-        return it == Calls.end() ? std::string::npos : static_cast<std::size_t>(it - Calls.begin());
-    }
-
-    std::vector<FileCall> Calls;
-
-private:
-    static inline CallLog* open_ = nullptr;
-};
-
-template <typename Function>
-Function Next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-struct stat StatOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info;
-}
-
-}  // namespace
 
 extern "C" int fsync(int fd) {
     CallLog::Flushed(fd);
@@ -89,18 +32,18 @@ extern "C" int fdatasync(int fd) {
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-    CallLog::Renaming(AT_FDCWD, from);
+    CallLog::Named(Call::Rename, AT_FDCWD, from);
     return Next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
-    CallLog::Renaming(fromDir, from);
+    CallLog::Named(Call::Rename, fromDir, from);
     return Next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
 }
 
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
                          unsigned flags) noexcept {
-    CallLog::Renaming(fromDir, from);
+    CallLog::Named(Call::Rename, fromDir, from);
     return Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir,
                                                                                     to, flags);
 }
