@@ -28,11 +28,13 @@ bool Passes(const char* at, PairByte probe) {
 }
 
 // The hits of the `count` starts (at most 64) from `first` on, one by one.
-PairHits PairTail(const char* data, std::size_t first, std::size_t count, PairByte a, PairByte b) {
+PairHits PairTail(const char* data, std::size_t first, std::size_t count, PairByte a, PairByte b,
+                  PairByte third) {
     std::uint64_t hits = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const char* start = data + first + k;
-        if (Passes(start + a.offset, a) && Passes(start + b.offset, b)) hits |= std::uint64_t{1} << k;
+        if (Passes(start + a.offset, a) && Passes(start + b.offset, b) && Passes(start + third.offset, third))
+            hits |= std::uint64_t{1} << k;
     }
     return {first, hits};
 }
@@ -122,21 +124,26 @@ TROV_WIDE __m256i Passing(const WideLane& lane, std::size_t at) {
 // them: half the instructions of the narrow loop, which tells in a search
 // that reads the page cache in place.
 TROV_WIDE PairHits FindPairsWide(const char* data, std::size_t from, std::size_t starts, PairByte a,
-                                 PairByte b) {
+                                 PairByte b, PairByte c) {
     const WideLane first = MakeWideLane(data, a);
     const WideLane second = MakeWideLane(data, b);
+    const WideLane third = MakeWideLane(data, c);
     std::size_t i = from;
     for (; i < starts && starts - i >= 64; i += 64) {
         __m256i h0 = _mm256_and_si256(Passing(first, i), Passing(second, i));
         __m256i h1 = _mm256_and_si256(Passing(first, i + 32), Passing(second, i + 32));
         __m256i any = _mm256_or_si256(h0, h1);
         if (_mm256_testz_si256(any, any)) continue;
+        h0 = _mm256_and_si256(h0, Passing(third, i));
+        h1 = _mm256_and_si256(h1, Passing(third, i + 32));
+        any = _mm256_or_si256(h0, h1);
+        if (_mm256_testz_si256(any, any)) continue;
         auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(h0));
         auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(h1));
         return {i, low | std::uint64_t{high} << 32};
     }
     if (i >= starts) return {starts, 0};
-    return PairTail(data, i, starts - i, a, b);
+    return PairTail(data, i, starts - i, a, b, c);
 }
 
 // Two vectors of 32 a round, each with byte-wide counters, folded into the
@@ -174,15 +181,17 @@ std::size_t CountByte(const char* data, std::size_t size, char byte) {
     return CountByteNarrow(data, size, byte);
 }
 
-PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
-    if (HasWideVectors()) return FindPairsWide(data, from, starts, a, b);
-    return FindPairsNarrow(data, from, starts, a, b);
+PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b,
+                   PairByte third) {
+    if (HasWideVectors()) return FindPairsWide(data, from, starts, a, b, third);
+    return FindPairsNarrow(data, from, starts, a, b, third);
 }
 
-PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a,
-                         PairByte b) {
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b,
+                         PairByte c) {
     const PairLane first(data, a);
     const PairLane second(data, b);
+    const PairLane third(data, c);
     std::size_t i = from;
     // Four vectors a round and one branch for all of them, so the loop's own
     // cost is spread over 64 starts.
@@ -192,10 +201,15 @@ PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts,
         __m128i h2 = _mm_and_si128(first.Passing(i + 32), second.Passing(i + 32));
         __m128i h3 = _mm_and_si128(first.Passing(i + 48), second.Passing(i + 48));
         if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0) continue;
-        return {i, Mask(h0) | Mask(h1) << 16 | Mask(h2) << 32 | Mask(h3) << 48};
+        h0 = _mm_and_si128(h0, third.Passing(i));
+        h1 = _mm_and_si128(h1, third.Passing(i + 16));
+        h2 = _mm_and_si128(h2, third.Passing(i + 32));
+        h3 = _mm_and_si128(h3, third.Passing(i + 48));
+        std::uint64_t hits = Mask(h0) | Mask(h1) << 16 | Mask(h2) << 32 | Mask(h3) << 48;
+        if (hits != 0) return {i, hits};
     }
     if (i >= starts) return {starts, 0};
-    return PairTail(data, i, starts - i, a, b);
+    return PairTail(data, i, starts - i, a, b, c);
 }
 
 #else
@@ -213,14 +227,15 @@ const char* FindEitherByte(const char* data, std::size_t size, char a, char b) {
     return FindTail(data, size, a, b);
 }
 
-PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b) {
-    return FindPairsNarrow(data, from, starts, a, b);
+PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b,
+                   PairByte third) {
+    return FindPairsNarrow(data, from, starts, a, b, third);
 }
 
-PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a,
-                         PairByte b) {
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b,
+                         PairByte third) {
     for (std::size_t i = from; i < starts; i += 64) {
-        PairHits found = PairTail(data, i, std::min<std::size_t>(starts - i, 64), a, b);
+        PairHits found = PairTail(data, i, std::min<std::size_t>(starts - i, 64), a, b, third);
         if (found.hits != 0) return found;
     }
     return {starts, 0};

@@ -21,16 +21,21 @@ struct PairByte {
     char fold;
 };
 
-// Starts at which both bytes of a pair pass: bit k of `hits` stands for
-// start `first` + k.
+// Starts at which both bytes of a pair pass, and a third byte too: bit k of
+// `hits` stands for start `first` + k.
 struct PairHits {
     std::size_t first;
     std::uint64_t hits;
 };
 
-// The first 64 starts from `from` on that hold one at which both bytes
-// pass, of the starts below `starts`; no hits when none does. Every start
-// below `starts` plus either offset lies inside the data.
-PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);
+// The first 64 starts from `from` on that hold one at which the bytes `a`,
+// `b` and `third` all pass, of the starts below `starts`; no hits when none
+// does. Every start below `starts` plus any offset lies inside the data.
+// The third is only tested where the pair passes: on text where every
+// letter is common a pair still passes every few hundred bytes, and a
+// third byte then spares most of the full comparisons.
+PairHits FindPairs(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b,
+                   PairByte third);
 // The same with 16-byte vectors only, as on a processor without wider ones.
-PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b);
+PairHits FindPairsNarrow(const char* data, std::size_t from, std::size_t starts, PairByte a, PairByte b,
+                         PairByte third);

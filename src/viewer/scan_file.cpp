@@ -37,14 +37,15 @@ int Commonness(char c) {
 }
 
 // The literal byte of the pattern, not '?', that is rarest in text, leaving
-// out the one at `taken`; npos for none. Of two as rare, the first pick takes
-// the earlier and the second the one farther from the first: bytes side by
-// side go together in text ("qu"), bytes apart much less.
-std::size_t RarestByte(std::string_view pattern, std::size_t taken) {
+// out those at `taken` and `alsoTaken`; npos for none. Of two as rare, the
+// first pick takes the earlier and the later picks the one farther from the
+// first: bytes side by side go together in text ("qu"), bytes apart much less.
+std::size_t RarestByte(std::string_view pattern, std::size_t taken,
+                       std::size_t alsoTaken = std::string_view::npos) {
     std::size_t best = std::string_view::npos;
     auto distance = [taken](std::size_t i) { return i > taken ? i - taken : taken - i; };
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '?' || i == taken) continue;
+        if (pattern[i] == '?' || i == taken || i == alsoTaken) continue;
         if (best == std::string_view::npos) best = i;
         int rank = Commonness(pattern[i]);
         int bestRank = Commonness(pattern[best]);
@@ -88,7 +89,9 @@ std::size_t FindByOneByte(std::string_view bytes, std::string_view pattern, std:
 // characters.
 struct Needle {
     explicit Needle(std::string_view text)
-        : pattern(text), lead(RarestByte(text, std::string_view::npos)), other(RarestByte(text, lead)) {
+        : pattern(text), lead(RarestByte(text, std::string_view::npos)), other(RarestByte(text, lead)),
+          third(RarestByte(text, lead, other)) {
+        if (third == std::string_view::npos) third = lead;
         if (CharPattern::Needed(text)) chars.emplace(text);
     }
     // The most bytes a match takes.
@@ -96,11 +99,12 @@ struct Needle {
     std::string_view pattern;
     std::size_t lead;   // npos when the pattern is all '?'
     std::size_t other;  // npos when it has one literal byte
+    std::size_t third;  // `lead` again when it has no third
     std::optional<CharPattern> chars;
 };
 
 // Candidates come from a many-bytes-at-a-time scan for two literal bytes of
-// the pattern at once, the two rarest in text, as one byte alone lets
+// the pattern at once, the two rarest in text (and a third where they meet), as one byte alone lets
 // through far too many on text where no letter is rare; only candidates
 // are compared in full. They come in order, so the first full match is the
 // first match. Only matches that start below `below` count: a match of
@@ -118,9 +122,10 @@ std::size_t FindNeedle(std::string_view bytes, const Needle& needle,
     if (needle.other == std::string_view::npos) return FindByOneByte(bytes, pattern, needle.lead);
     PairByte a = Probe(pattern, needle.lead);
     PairByte b = Probe(pattern, needle.other);
+    PairByte third = Probe(pattern, needle.third);
     std::size_t starts = bytes.size() - pattern.size() + 1;
     for (std::size_t from = 0;; from += 64) {
-        PairHits found = FindPairs(bytes.data(), from, starts, a, b);
+        PairHits found = FindPairs(bytes.data(), from, starts, a, b, third);
         if (found.hits == 0) return std::string_view::npos;
         from = found.first;
         for (std::uint64_t hits = found.hits; hits != 0; hits &= hits - 1) {

@@ -365,6 +365,8 @@ TEST(ByteScan, PairScansAgreeWithAPlainLoop) {
         auto fold = [&rng] { return static_cast<char>(rng() % 2 ? 0x20 : 0); };
         PairByte a{rng() % 5, rng() % 2 ? 'a' : '\xe1', fold()};
         PairByte b{rng() % 5, rng() % 2 ? 'b' : '@', fold()};
+        PairByte third{rng() % 5, rng() % 2 ? 'a' : 'b', fold()};
+        if (rng() % 4 == 0) third = a;  // a pattern with two literal bytes
         std::size_t starts = bytes.size() < 5 ? 0 : bytes.size() - 4;
         std::size_t from = starts == 0 ? 0 : rng() % starts;
         PairHits plain{starts, 0};
@@ -373,11 +375,12 @@ TEST(ByteScan, PairScansAgreeWithAPlainLoop) {
                 auto passes = [&](PairByte p) {
                     return static_cast<char>(bytes[at + k + p.offset] | p.fold) == p.value;
                 };
-                if (passes(a) && passes(b)) plain = {at, plain.hits | std::uint64_t{1} << k};
+                if (passes(a) && passes(b) && passes(third))
+                    plain = {at, plain.hits | std::uint64_t{1} << k};
             }
         }
         for (auto scan : {FindPairs, FindPairsNarrow}) {
-            PairHits found = scan(bytes.data(), from, starts, a, b);
+            PairHits found = scan(bytes.data(), from, starts, a, b, third);
             ASSERT_EQ(found.hits, plain.hits) << "round " << round;
             if (plain.hits != 0) {
                 ASSERT_EQ(found.first, plain.first) << "round " << round;
