@@ -51,11 +51,15 @@ mode_t CurrentUmask() {
 
 DiskWriter::DiskWriter(PendingFiles& pending)
     : pending_(pending), slot_(pending.NewWriter()), umask_(CurrentUmask()),
+      root_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), handles_(root_, 0),
       random_(std::random_device{}()) {
     Renew();
 }
 
-DiskWriter::~DiskWriter() { archive_write_free(writer_); }
+DiskWriter::~DiskWriter() {
+    archive_write_free(writer_);
+    if (root_ >= 0) ::close(root_);
+}
 
 void DiskWriter::Renew() {
     if (writer_ != nullptr) archive_write_free(writer_);
@@ -79,16 +83,41 @@ void DiskWriter::Take(archive* reader, archive_entry* entry) {
     archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
 }
 
+// Through the directory it lies in, as a path longer than the system takes
+// in one piece has to be: libarchive makes such deep paths a step at a time.
+int DiskWriter::Parent(const std::string& path, std::string& leaf) {
+    std::size_t slash = path.rfind('/');
+    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    return handles_.Open(slash == std::string::npos ? "" : path.substr(0, slash), false);
+}
+
 std::optional<struct stat> DiskWriter::Existing(const std::string& path) {
+    std::string leaf;
+    int dir = Parent(path, leaf);
     struct stat there {};
-    if (::lstat(path.c_str(), &there) != 0) return std::nullopt;
+    int status = dir < 0 ? ::lstat(path.c_str(), &there)
+                         : ::fstatat(dir, leaf.c_str(), &there, AT_SYMLINK_NOFOLLOW);
+    if (status != 0) return std::nullopt;
     return there;
 }
 
 bool DiskWriter::PlacedHere(const std::string& path) const { return placed_.contains(path); }
 
 std::string DiskWriter::Remove(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 ? "" : std::strerror(errno);
+    std::string leaf;
+    int dir = Parent(path, leaf);
+    if (dir < 0 || ::unlinkat(dir, leaf.c_str(), 0) != 0) return std::strerror(errno);
+    return "";
+}
+
+// The temporary name lies beside the file's.
+std::string DiskWriter::Rename(const std::string& temporary, const std::string& path) {
+    std::string leaf, temporaryLeaf;
+    Parent(temporary, temporaryLeaf);
+    int dir = Parent(path, leaf);
+    if (dir < 0 || ::renameat(dir, temporaryLeaf.c_str(), dir, leaf.c_str()) != 0)
+        return std::strerror(errno);
+    return "";
 }
 
 // libarchive leaves a directory that is there as it is, and one that it made
@@ -179,8 +208,8 @@ std::string DiskWriter::WriteFile(const std::string& path) {
         error = CopyData();
         if (Failed(archive_write_finish_entry(writer_)) && error.empty()) error = WriteError(writer_);
     }
-    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
-    if (!error.empty()) ::unlink(temporary.c_str());
+    if (error.empty()) error = Rename(temporary, path);
+    if (!error.empty()) Remove(temporary);
     else placed_.insert(path);
     pending_.End(slot_);
     // The user never saw the temporary name; messages speak of the file.
@@ -205,16 +234,10 @@ void DiskWriter::FinishDirectories(Report& report) {
     if (finishes_.empty()) return;
     std::stable_sort(finishes_.begin(), finishes_.end(),
                      [](const DirectoryFinish& a, const DirectoryFinish& b) { return a.Path > b.Path; });
-    int root = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return report.Failure(".", std::strerror(errno));
-    {
-        DirectoryHandles handles(root, 0);
-        for (const DirectoryFinish& finish : finishes_) {
-            std::string error = handles.Finish(finish);
-            if (!error.empty()) report.Failure(finish.Path, error);
-        }
+    for (const DirectoryFinish& finish : finishes_) {
+        std::string error = handles_.Finish(finish);
+        if (!error.empty()) report.Failure(finish.Path, error);
     }
-    ::close(root);
     finishes_.clear();
 }
 

@@ -48,6 +48,9 @@ private:
     // to others, to be given at the end.
     void FinishLater(const std::string& path);
     void FinishDirectories(Report& report);
+    // The directory `path` lies in, open, and the last part of it.
+    int Parent(const std::string& path, std::string& leaf);
+    std::string Rename(const std::string& temporary, const std::string& path);
     std::string FreshName(const std::string& path);
     std::string CopyData();
     // A libarchive status, noting a writer that takes no more; true for a failure.
@@ -62,6 +65,8 @@ private:
     archive_entry* entry_ = nullptr;
     bool broken_ = false;
     mode_t umask_;
+    int root_;  // the working directory, where the entries go
+    DirectoryHandles handles_;
     MadeDirectories made_;
     std::unordered_set<std::string> placed_;  // where entries went
     std::vector<DirectoryFinish> finishes_;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "companions/pkunzip/archive_reader.h"
@@ -24,17 +25,19 @@ struct Listing {
     std::optional<std::uint64_t> WholeSize;
 };
 
-std::vector<ListedEntry> FromZip(const std::vector<ZipItem>& items) {
+// The names move over: an archive of many entries would hold each twice.
+std::vector<ListedEntry> FromZip(std::vector<ZipItem>&& items) {
     std::vector<ListedEntry> entries;
-    for (const ZipItem& zip : items) {
+    entries.reserve(items.size());
+    for (ZipItem& zip : items) {
         ListedEntry listed;
-        listed.Name = zip.Facts.Name;
+        listed.Name = std::move(zip.Facts.Name);
         listed.Length = zip.Length;
         listed.Compressed = zip.Compressed;
         listed.Method = ZipMethodName(zip.Method);
         listed.Crc = zip.Crc;
         listed.Modified = zip.Facts.Modified;
-        entries.push_back(listed);
+        entries.push_back(std::move(listed));
     }
     return entries;
 }
@@ -122,12 +125,15 @@ void ListArchive(const Options& opts, const std::string& archivePath, Report& re
         if (!zip.Archive) return report.Failure(archivePath, zip.Error);
         std::optional<std::vector<ZipItem>> items = ReadZipItems(zip.Archive.get(), archivePath, report);
         if (!items) return;
-        listing.Entries = FromZip(*items);
+        listing.Entries = FromZip(std::move(*items));
     } else if (!ReadHeaders(archivePath, listing, report)) {
         return;
     }
+    // Without names asked for, every entry is listed and none is looked at.
     std::vector<std::string> names;
-    for (const ListedEntry& entry : listing.Entries) names.push_back(entry.Name);
+    if (!opts.Names.empty()) {
+        for (const ListedEntry& entry : listing.Entries) names.push_back(entry.Name);
+    }
     NameSelection selection(opts.Names, names);
     for (const std::string& name : selection.Unmatched()) report.Failure(name, "not in the archive");
     std::fputs(("Archive:  " + Printable(archivePath) + "\n").c_str(), stdout);

@@ -21,19 +21,37 @@ std::string LeftAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text.substr(0, width) : text + std::string(width - text.size(), ' ');
 }
 
+// Two digits at `at`; the table's digits are put by hand, as formatting
+// them took a good part of the time a long listing takes.
+void PutTwoDigits(std::string& text, std::size_t at, int value) {
+    text[at] = static_cast<char>('0' + value / 10 % 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+}
+
 std::string DateAndTime(const std::optional<std::time_t>& modified) {
     std::tm parts{};
     if (!modified || localtime_r(&*modified, &parts) == nullptr) return "";
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min);
+    int year = parts.tm_year + 1900;
+    if (year < 0 || year > 9999) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", year, parts.tm_mon + 1,
+                      parts.tm_mday, parts.tm_hour, parts.tm_min);
+        return text;
+    }
+    std::string text = "0000-00-00 00:00";
+    PutTwoDigits(text, 0, year / 100);
+    PutTwoDigits(text, 2, year % 100);
+    PutTwoDigits(text, 5, parts.tm_mon + 1);
+    PutTwoDigits(text, 8, parts.tm_mday);
+    PutTwoDigits(text, 11, parts.tm_hour);
+    PutTwoDigits(text, 14, parts.tm_min);
     return text;
 }
 
 std::string Hex(const std::optional<std::uint32_t>& crc) {
     if (!crc) return "-";
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(*crc));
+    std::string text(8, '0');
+    for (std::size_t i = 0; i < 8; ++i) text[7 - i] = "0123456789abcdef"[(*crc >> (4 * i)) & 0xF];
     return text;
 }
 

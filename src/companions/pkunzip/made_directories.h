@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,7 +19,17 @@ public:
     bool MadeHere(std::string_view dir) const;
 
 private:
-    std::unordered_map<std::string, bool> missing_;
+    struct Known {
+        std::size_t Id = 0;
+        bool Missing = false;
+    };
+    // Each directory is kept as its parent's number and its own name, so a
+    // path thousands of directories deep costs its length, not the sum of
+    // the lengths of every directory on its way.
+    static std::string Key(std::size_t parent, std::string_view name);
+    const Known* Find(std::string_view dir) const;
+
+    std::unordered_map<std::string, Known> known_;  // the working directory is 0
 };
 
 }  // namespace pkunzip

@@ -38,6 +38,7 @@ std::string ComparableName(std::string_view name) {
 NameSelection::NameSelection(const std::vector<std::string>& names,
                              const std::vector<std::string>& entryNames)
     : everything_(names.empty()) {
+    if (everything_) return;
     std::vector<std::string> entries;
     for (const std::string& entry : entryNames) entries.push_back(ComparableName(entry));
     for (const std::string& typed : names) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pkunzip_harness.h"
 
 namespace pkunzip_test {
@@ -162,29 +164,52 @@ TEST(PkunzipHostileZip, AnEntryThatInflatesPastItsLengthIsStopped) {
 }
 
 // One name 32,000 directories deep among files enough for several threads:
-// what the program holds grows with the name, not with its square. The
+// what the program holds grows with the name, not with its square, in a zip
+// archive and in a tar archive, which take different ways to the disk. The
 // tree is checked and taken down by moving it up one level at a time, since
 // no path to its bottom fits the system's limit.
 TEST(PkunzipHostileZip, ADeepNameTakesMemoryInProportion) {
-    TempDir dir;
-    WriteZip(dir, "deep.zip",
-             "entry(\"a/\" * 32000 + \"f\", b\"deep\")\n"
-             "for i in range(200): entry(\"d%d/f%d\" % (i % 10, i), b\"x\")");
-    RunResult run = Pkunzip({"deep.zip", "out"}, In(dir.Root()));
-    EXPECT_EQ(run.Status, 0) << run.Err.substr(0, 300);
-    EXPECT_LT(run.PeakKilobytes, 200 * 1024);
-    dir.Write("down.py", R"(
+    struct Case {
+        std::string Archive;
+        std::function<void(const TempDir&)> Make;
+    };
+    const std::string entries =
+        "entry(\"a/\" * 32000 + \"f\", b\"deep\")\n"
+        "for i in range(200): entry(\"d%d/f%d\" % (i % 10, i), b\"x\")\n";
+    const std::string tarWriter =
+        "import io, tarfile\n"
+        "t = tarfile.open(\"deep.tar\", \"w\", format=tarfile.PAX_FORMAT)\n"
+        "def entry(name, data):\n"
+        "    info = tarfile.TarInfo(name); info.size = len(data)\n"
+        "    t.addfile(info, io.BytesIO(data))\n";
+    const Case cases[] = {
+        {"deep.zip", [&](const TempDir& dir) { WriteZip(dir, "deep.zip", entries); }},
+        {"deep.tar",
+         [&](const TempDir& dir) {
+             dir.Write("writer.py", tarWriter + entries + "t.close()\n");
+             Shell(dir.Root(), "python3 writer.py");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        TempDir dir;
+        c.Make(dir);
+        RunResult run = Pkunzip({c.Archive, "out"}, In(dir.Root()));
+        EXPECT_EQ(run.Status, 0) << run.Err.substr(0, 300);
+        EXPECT_LT(run.PeakKilobytes, 200 * 1024);
+        dir.Write("down.py", R"(
 import os, shutil
 os.chdir("out")
 depth = 0
 while os.path.isdir("a/a"):
     os.rename("a/a", "t"); os.rmdir("a"); os.rename("t", "a"); depth += 1
-print(depth + 1, open("a/f").read())
+print(depth + 1, os.listdir("a"), open("a/f").read())
 shutil.rmtree("a")
 )");
-    RunResult down = RunProgram({"/usr/bin/python3", "down.py"}, In(dir.Root()));
-    EXPECT_EQ(down.Out, "32000 deep\n") << down.Err;
-    EXPECT_EQ(dir.Read("out/d9/f199"), "x");
+        RunResult down = RunProgram({"/usr/bin/python3", "down.py"}, In(dir.Root()));
+        EXPECT_EQ(down.Out, "32000 ['f'] deep\n") << down.Err;
+        EXPECT_EQ(dir.Read("out/d9/f199"), "x");
+    }
 }
 
 }  // namespace
