@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct FileDetails {
     std::uint64_t Size = 0;
     std::uint8_t Attributes = 0;  // Attribute:: bits
 };
+
+class KeptNames;
 
 struct DirectoryEntry {
     std::string RealName;      // the name as the host stores it; every call uses it
@@ -192,4 +195,7 @@ private:
     std::vector<Drive> drives_;
     std::vector<DriveRoot> roots_;  // the same drives, as Drives() hands them out
     char current_ = 0;
+    // The current directory's names as the last look for subdirectories read
+    // them, for the listing that follows it.
+    std::shared_ptr<KeptNames> kept_;
 };
