@@ -50,9 +50,8 @@ std::optional<SubdirectoryEntry> ReadSubdirectory(const Parent& parent, const Ba
     return out;
 }
 
-// Reads every name of the directory; with `kept` given, its batches stay there.
-int ReadSubdirectories(const Parent& parent, std::vector<SubdirectoryEntry>& out,
-                       std::vector<NameBatch>* kept) {
+// Reads the directory a batch at a time, looking at each as it comes.
+int ReadSubdirectories(const Parent& parent, std::vector<SubdirectoryEntry>& out) {
     std::size_t next = 0;
     for (bool end = false; !end;) {
         NameBatch batch;
@@ -60,9 +59,15 @@ int ReadSubdirectories(const Parent& parent, std::vector<SubdirectoryEntry>& out
         next += batch.Names.size();
         for (const BatchName& name : batch.Names)
             if (auto found = ReadSubdirectory(parent, name)) out.push_back(std::move(*found));
-        if (kept != nullptr && !batch.Names.empty()) kept->push_back(std::move(batch));
     }
     return 0;
+}
+
+void TakeSubdirectories(const Parent& parent, const std::vector<NameBatch>& batches,
+                        std::vector<SubdirectoryEntry>& out) {
+    for (const NameBatch& batch : batches)
+        for (const BatchName& name : batch.Names)
+            if (auto found = ReadSubdirectory(parent, name)) out.push_back(std::move(*found));
 }
 }  // namespace
 
@@ -78,9 +83,10 @@ int FileSystem::ListSubdirectories(const std::string& hostDir,
     struct statfs kind {};
     if (::fstat(fd.Get(), &self) != 0 || ::fstatfs(fd.Get(), &kind) != 0) return errno;
     Parent parent{fd.Get(), hostDir, self.st_dev, IsPseudoFileSystem(kind.f_type, self.st_dev)};
-    bool keep = hostDir == HostCurrentDirectory();
+    if (hostDir != HostCurrentDirectory()) return ReadSubdirectories(parent, subdirectories);
     std::vector<NameBatch> batches;
-    int error = ReadSubdirectories(parent, subdirectories, keep ? &batches : nullptr);
-    if (keep && error == 0) kept_->Keep(self, std::move(batches));
+    int error = kept_->ReadAll(fd.Get(), self, batches);
+    TakeSubdirectories(parent, batches, subdirectories);
+    if (error == 0) kept_->Keep(self, std::move(batches));
     return error;
 }

@@ -192,6 +192,8 @@ private:
     const Drive* DriveOfHost(const std::string& hostPath) const;
     // Makes the process enter the drive's directory, or the nearest one above it.
     int EnterDirectory(Drive& drive);
+    std::optional<std::string> MatchComponent(const std::string& dir, const std::string& typed) const;
+    std::optional<std::string> FindInCurrentDirectory(const std::string& typed) const;
     std::vector<Drive> drives_;
     std::vector<DriveRoot> roots_;  // the same drives, as Drives() hands them out
     char current_ = 0;

@@ -26,3 +26,8 @@ std::vector<NameBatch> KeptNames::Take(const struct stat& now) {
     if (!same) taken.clear();
     return taken;
 }
+
+int KeptNames::ReadAll(int fd, const struct stat& self, std::vector<NameBatch>& batches) {
+    batches = Take(self);
+    return batches.empty() ? ReadAllNames(fd, batches) : 0;
+}

@@ -20,6 +20,11 @@ public:
     // Either way nothing is kept afterwards.
     std::vector<NameBatch> Take(const struct stat& now);
 
+    // Every name of the open directory `fd`, whose state before the read
+    // `self` gives: the kept ones when they are still good, else from the
+    // kernel. Nothing is kept afterwards. 0 or an errno value.
+    int ReadAll(int fd, const struct stat& self, std::vector<NameBatch>& batches);
+
 private:
     std::mutex mutex_;
     dev_t device_ = 0;
