@@ -41,18 +41,20 @@ for n in (10000, 100000):
         print(f"{n:>6} files, {name:>22}: ReadDirectory {t:.3f}s, ls -l {ls:.3f}s, ratio {t / ls:.2f}")
 PY
 
-# Median seconds from starting a program on a terminal until TEXT shows.
+# Median seconds from starting each program on a terminal until its TEXT
+# shows, the programs run in turns (see first_screen.py).
 first_screen() {
-    local cpuset=$1 text=$2; shift 2
-    taskset -c "$cpuset" python3 "$here/first_screen.py" "$text" "$@"
+    local cpuset=$1; shift
+    taskset -c "$cpuset" python3 "$here/first_screen.py" "$@"
 }
 echo "== first complete screen in 100,000 files against nnn, medians (target ratio <= 0.7;"
 echo "   goal <= 1.0 on one processor, <= 0.6 on two)"
 for i in "${!sets[@]}"; do
     s=${sets[$i]}
-    t_scan=$(first_screen "$s" "bytes free" env TROV_DRIVES="C=$work/files-100000" "$trov")
-    t_cfg=$(first_screen "$s" "bytes free" env TROV_DRIVES="C=$work/files-100000-cfg" "$trov")
-    t_nnn=$(first_screen "$s" "a_longer_file_name_000000" nnn -n "$work/files-100000")
+    read -r t_scan t_cfg t_nnn < <(first_screen "$s" \
+        "bytes free" env TROV_DRIVES="C=$work/files-100000" "$trov" -- \
+        "bytes free" env TROV_DRIVES="C=$work/files-100000-cfg" "$trov" -- \
+        "a_longer_file_name_000000" nnn -n "$work/files-100000")
     count=$(awk -F, '{print NF}' <<< "$s")
     goal=$(case "$count" in 1) echo "goal <= 1.0";; 2) echo "goal <= 0.6";; *) echo "no goal";; esac)
     python3 -c "
