@@ -52,12 +52,17 @@ int CompareKeys(const SortKey& a, const SortKey& b) {
 
 // A thread's files as they come, in blocks that are never moved: a vector
 // grown by doubling would copy them again and again, and touch twice the
-// memory, whose first use costs the kernel as much as the sort.
+// memory, whose first use costs the kernel as much as the sort. Each block
+// is twice the last, so a big directory takes few of them: every new one
+// changes the address space, which the faults of all threads wait for.
 class FileBlocks {
 public:
     void Add(ShownFile file) {
-        if (blocks_.empty() || blocks_.back().size() == BlockFiles)
-            blocks_.emplace_back().reserve(BlockFiles);
+        if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+            std::size_t files = blocks_.empty() ? FirstBlock
+                                                : std::min(2 * blocks_.back().size(), LastBlock);
+            blocks_.emplace_back().reserve(files);
+        }
         blocks_.back().push_back(std::move(file));
         ++count_;
     }
@@ -65,7 +70,7 @@ public:
     std::vector<std::vector<ShownFile>>& Blocks() { return blocks_; }
 
 private:
-    static constexpr std::size_t BlockFiles = 4096;
+    static constexpr std::size_t FirstBlock = 1024, LastBlock = 65536;
     std::vector<std::vector<ShownFile>> blocks_;
     std::size_t count_ = 0;
 };

@@ -75,3 +75,16 @@ std::optional<NameBatch> BatchQueue::Pop() {
     batches_.pop_front();
     return batch;
 }
+
+std::optional<NameBatch> BatchQueue::TryPop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batches_.empty()) return std::nullopt;
+    NameBatch batch = std::move(batches_.front());
+    batches_.pop_front();
+    return batch;
+}
+
+std::size_t BatchQueue::Size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return batches_.size();
+}

@@ -40,6 +40,10 @@ public:
     void Close();
     // The next batch, waiting for one; none once closed and drained.
     std::optional<NameBatch> Pop();
+    // The next batch if one is waiting.
+    std::optional<NameBatch> TryPop();
+    // The batches waiting.
+    std::size_t Size();
 
 private:
     std::mutex mutex_;

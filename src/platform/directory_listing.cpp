@@ -97,7 +97,11 @@ private:
 
 // The kernel's lookups dominate a large listing and run side by side well,
 // so while one thread reads the names, the others look up those read so
-// far; once all are read, it joins them.
+// far. The reader reads ahead only a few batches: beyond that it looks up a
+// batch itself, so the names are looked up while still in the cache, and
+// each batch's memory, freed, takes the next one. Fresh memory is what
+// costs: every page's first touch is a fault, and the faults of all threads
+// queue behind any one that grows the heap.
 class Lister {
 public:
     Lister(int fd, std::vector<NameBatch> kept, const std::string& hostDir,
@@ -112,9 +116,9 @@ public:
         dir_.AskDosAttributes = HoldsDosAttributes(dir_.Path, first);
         std::size_t next = first.Names.size();
         if (!end) error = names_.Read(next, second, end);
+        LocalTimes times;
         // A small directory is looked up at once, on this thread alone.
         if (end || error != 0) {
-            LocalTimes times;
             Look(0, times, first);
             Look(0, times, second);
             if (done_) done_(0);
@@ -122,16 +126,21 @@ public:
         }
         next += second.Names.size();
         std::vector<std::thread> helpers = StartHelpers();
+        const std::size_t readAhead = 2 * (helpers.size() + 1);
         queue_.Push(std::move(first));
         queue_.Push(std::move(second));
         while (!end && error == 0) {
+            if (queue_.Size() >= readAhead) {
+                if (std::optional<NameBatch> batch = queue_.TryPop()) Look(0, times, *batch);
+                continue;
+            }
             NameBatch batch;
             error = names_.Read(next, batch, end);
             next += batch.Names.size();
             if (!batch.Names.empty()) queue_.Push(std::move(batch));
         }
         queue_.Close();
-        Work(0);
+        Work(0, times);
         for (std::thread& helper : helpers) helper.join();
         return error;
     }
@@ -143,14 +152,17 @@ private:
         unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
         std::vector<std::thread> helpers;
         try {
-            for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Work(t); });
+            for (unsigned t = 1; t < threads; ++t)
+                helpers.emplace_back([this, t] {
+                    LocalTimes times;
+                    Work(t, times);
+                });
         } catch (const std::system_error&) {
         }
         return helpers;
     }
 
-    void Work(unsigned thread) {
-        LocalTimes times;
+    void Work(unsigned thread, LocalTimes& times) {
         while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, times, *batch);
         if (done_) done_(thread);
     }
