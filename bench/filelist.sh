@@ -5,8 +5,8 @@
 #   reading a directory of 10,000 and 100,000 files against `ls -l` (target
 #   ratio <= 0.3 for 100,000);
 #   the first complete screen in 100,000 files against nnn (target ratio
-#   <= 0.7), on a drive without TROV.CFG, so that start-up also scans the
-#   tree, and on one with it;
+#   <= 0.7; goal <= 1.0 on one processor and <= 0.6 on two), on a drive
+#   without TROV.CFG, so that start-up also scans the tree, and on one with it;
 #   the bytes one Down key sends, and peak memory in 100,000 files.
 set -euo pipefail
 build=${1:-build}
@@ -41,21 +41,26 @@ for n in (10000, 100000):
         print(f"{n:>6} files, {name:>22}: ReadDirectory {t:.3f}s, ls -l {ls:.3f}s, ratio {t / ls:.2f}")
 PY
 
-# Median seconds from starting a program on a terminal until TEXT shows.
+# Median seconds from starting each program on a terminal until its TEXT
+# shows, the programs run in turns (see first_screen.py).
 first_screen() {
-    local cpuset=$1 text=$2; shift 2
-    taskset -c "$cpuset" python3 "$here/first_screen.py" "$text" "$@"
+    local cpuset=$1; shift
+    taskset -c "$cpuset" python3 "$here/first_screen.py" "$@"
 }
-echo "== first complete screen in 100,000 files against nnn, medians (target ratio <= 0.7)"
+echo "== first complete screen in 100,000 files against nnn, medians (target ratio <= 0.7;"
+echo "   goal <= 1.0 on one processor, <= 0.6 on two)"
 for i in "${!sets[@]}"; do
     s=${sets[$i]}
-    t_scan=$(first_screen "$s" "bytes free" env TROV_DRIVES="C=$work/files-100000" "$trov")
-    t_cfg=$(first_screen "$s" "bytes free" env TROV_DRIVES="C=$work/files-100000-cfg" "$trov")
-    t_nnn=$(first_screen "$s" "a_longer_file_name_000000" nnn -n "$work/files-100000")
+    read -r t_scan t_cfg t_nnn < <(first_screen "$s" \
+        "bytes free" env TROV_DRIVES="C=$work/files-100000" "$trov" -- \
+        "bytes free" env TROV_DRIVES="C=$work/files-100000-cfg" "$trov" -- \
+        "a_longer_file_name_000000" nnn -n "$work/files-100000")
+    count=$(awk -F, '{print NF}' <<< "$s")
+    goal=$(case "$count" in 1) echo "goal <= 1.0";; 2) echo "goal <= 0.6";; *) echo "no goal";; esac)
     python3 -c "
 s, c, n = $t_scan, $t_cfg, $t_nnn
 print(f'{\"${names[$i]}\":>22}: trov {s:.3f}s (ratio {s / n:.2f}) with the tree scan, '
-      f'{c:.3f}s (ratio {c / n:.2f}) with TROV.CFG; nnn {n:.3f}s')"
+      f'{c:.3f}s (ratio {c / n:.2f}) with TROV.CFG; nnn {n:.3f}s; $goal')"
 done
 
 echo "== bytes written for one Down key (target <= about 400, two rows)"

@@ -50,17 +50,44 @@ int CompareKeys(const SortKey& a, const SortKey& b) {
     return 0;
 }
 
+// A thread's files as they come, in blocks that are never moved: a vector
+// grown by doubling would copy them again and again, and touch twice the
+// memory, whose first use costs the kernel as much as the sort. Each block
+// is twice the last, so a big directory takes few of them: every new one
+// changes the address space, which the faults of all threads wait for.
+class FileBlocks {
+public:
+    void Add(ShownFile file) {
+        if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+            std::size_t files = blocks_.empty() ? FirstBlock
+                                                : std::min(2 * blocks_.back().size(), LastBlock);
+            blocks_.emplace_back().reserve(files);
+        }
+        blocks_.back().push_back(std::move(file));
+        ++count_;
+    }
+    std::size_t Count() const { return count_; }
+    std::vector<std::vector<ShownFile>>& Blocks() { return blocks_; }
+
+private:
+    static constexpr std::size_t FirstBlock = 1024, LastBlock = 65536;
+    std::vector<std::vector<ShownFile>> blocks_;
+    std::size_t count_ = 0;
+};
+
 // Each listing thread's files and their totals, on cache lines of their own.
 // Once its last file is in, the thread sorts its share: the entries and
 // their keys side by side, so the merge of the shares reads each straight on.
 struct alignas(64) ThreadShare {
-    std::vector<ShownFile> Files;
-    std::vector<SortKey> Keys;
+    FileBlocks Files;
+    // The sorted keys, which are kept where they were sorted; what each
+    // pointed to has moved into Entries.
+    std::vector<SortedFile> Keys;
     std::vector<FileEntry> Entries;
     FileTotals Totals;
 
     bool Before(std::size_t i, const ThreadShare& other, std::size_t j) const {
-        int order = CompareKeys(Keys[i], other.Keys[j]);
+        int order = CompareKeys(Keys[i].Key, other.Keys[j].Key);
         return order != 0 ? order < 0 : Entries[i].RealName < other.Entries[j].RealName;
     }
 };
@@ -69,26 +96,24 @@ void AddFile(ThreadShare& share, DirectoryEntry& e) {
     if (e.IsDirectory) return;
     SortKey key = KeyOf(e.DisplayName, e.RealName);
     std::size_t shownHash = ShownHashOf(e.RealName);
-    share.Files.push_back({key, {std::move(e.RealName), e.Details, false, false, shownHash}});
+    share.Files.Add({key, {std::move(e.RealName), e.Details, false, false, shownHash}});
     share.Totals.Bytes += e.Details.Size;
     share.Totals.OnDisk += OnDiskSize(e.Details.Size);
 }
 
 void Sort(ThreadShare& share) {
     std::vector<SortedFile> sorted;
-    sorted.reserve(share.Files.size());
-    for (ShownFile& file : share.Files) sorted.push_back({file.Key, &file});
+    sorted.reserve(share.Files.Count());
+    for (std::vector<ShownFile>& block : share.Files.Blocks())
+        for (ShownFile& file : block) sorted.push_back({file.Key, &file});
     std::sort(sorted.begin(), sorted.end(), [](const SortedFile& a, const SortedFile& b) {
         int order = CompareKeys(a.Key, b.Key);
         return order != 0 ? order < 0 : a.File->Entry.RealName < b.File->Entry.RealName;
     });
-    share.Keys.reserve(sorted.size());
     share.Entries.reserve(sorted.size());
-    for (const SortedFile& f : sorted) {
-        share.Keys.push_back(f.Key);
-        share.Entries.push_back(std::move(f.File->Entry));
-    }
-    std::vector<ShownFile>().swap(share.Files);
+    for (const SortedFile& f : sorted) share.Entries.push_back(std::move(f.File->Entry));
+    share.Files = FileBlocks();
+    share.Keys = std::move(sorted);
 }
 
 std::size_t FileCountOf(const std::vector<ThreadShare>& shares) {

@@ -40,6 +40,17 @@ int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end) {
     return 0;
 }
 
+int ReadAllNames(int fd, std::vector<NameBatch>& batches) {
+    std::size_t next = 0;
+    for (bool end = false; !end;) {
+        NameBatch batch;
+        if (int error = ReadNameBatch(fd, next, batch, end); error != 0) return error;
+        next += batch.Names.size();
+        if (!batch.Names.empty()) batches.push_back(std::move(batch));
+    }
+    return 0;
+}
+
 void BatchQueue::Push(NameBatch batch) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -63,4 +74,17 @@ std::optional<NameBatch> BatchQueue::Pop() {
     NameBatch batch = std::move(batches_.front());
     batches_.pop_front();
     return batch;
+}
+
+std::optional<NameBatch> BatchQueue::TryPop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batches_.empty()) return std::nullopt;
+    NameBatch batch = std::move(batches_.front());
+    batches_.pop_front();
+    return batch;
+}
+
+std::size_t BatchQueue::Size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return batches_.size();
 }

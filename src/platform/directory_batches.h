@@ -27,6 +27,10 @@ struct NameBatch {
 // Returns 0 or an errno value.
 int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end);
 
+// Reads every name of the open directory `fd` into `batches`, none empty.
+// Returns 0 or an errno value, with the batches read until then.
+int ReadAllNames(int fd, std::vector<NameBatch>& batches);
+
 // Batches handed from the thread that reads the directory to those that look
 // the names up.
 class BatchQueue {
@@ -36,6 +40,10 @@ public:
     void Close();
     // The next batch, waiting for one; none once closed and drained.
     std::optional<NameBatch> Pop();
+    // The next batch if one is waiting.
+    std::optional<NameBatch> TryPop();
+    // The batches waiting.
+    std::size_t Size();
 
 private:
     std::mutex mutex_;

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/directory_batches.h"
 #include "platform/drive_map.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_details.h"
 #include "platform/file_system.h"
+#include "platform/kept_names.h"
 #include "platform/processors.h"
 
 namespace {
@@ -72,26 +74,51 @@ std::optional<DirectoryEntry> ReadEntry(const ListedDirectory& dir, LocalTimes& 
     return out;
 }
 
+// The names of the directory: those kept from a read a moment ago while
+// they last, else from the kernel.
+class NameSource {
+public:
+    NameSource(int fd, std::vector<NameBatch> kept) : fd_(fd), kept_(std::move(kept)) {}
+
+    // As ReadNameBatch.
+    int Read(std::size_t first, NameBatch& batch, bool& end) {
+        if (kept_.empty()) return ReadNameBatch(fd_, first, batch, end);
+        end = next_ == kept_.size();
+        batch = end ? NameBatch{} : std::move(kept_[next_++]);
+        batch.First = first;
+        return 0;
+    }
+
+private:
+    int fd_;
+    std::vector<NameBatch> kept_;
+    std::size_t next_ = 0;
+};
+
 // The kernel's lookups dominate a large listing and run side by side well,
 // so while one thread reads the names, the others look up those read so
-// far; once all are read, it joins them.
+// far. The reader reads ahead only a few batches: beyond that it looks up a
+// batch itself, so the names are looked up while still in the cache, and
+// each batch's memory, freed, takes the next one. Fresh memory is what
+// costs: every page's first touch is a fault, and the faults of all threads
+// queue behind any one that grows the heap.
 class Lister {
 public:
-    Lister(int fd, const std::string& hostDir, const FileSystem::ListingVisitor& take,
-           const FileSystem::ListingDone& done)
-        : dir_{fd, hostDir, false}, take_(take), done_(done) {}
+    Lister(int fd, std::vector<NameBatch> kept, const std::string& hostDir,
+           const FileSystem::ListingVisitor& take, const FileSystem::ListingDone& done)
+        : dir_{fd, hostDir, false}, names_(fd, std::move(kept)), take_(take), done_(done) {}
 
     int Run() {
         NameBatch first, second;
         bool end = false;
-        int error = ReadNameBatch(dir_.Fd, 0, first, end);
+        int error = names_.Read(0, first, end);
         if (error != 0) return error;
         dir_.AskDosAttributes = HoldsDosAttributes(dir_.Path, first);
         std::size_t next = first.Names.size();
-        if (!end) error = ReadNameBatch(dir_.Fd, next, second, end);
+        if (!end) error = names_.Read(next, second, end);
+        LocalTimes times;
         // A small directory is looked up at once, on this thread alone.
         if (end || error != 0) {
-            LocalTimes times;
             Look(0, times, first);
             Look(0, times, second);
             if (done_) done_(0);
@@ -99,16 +126,21 @@ public:
         }
         next += second.Names.size();
         std::vector<std::thread> helpers = StartHelpers();
+        const std::size_t readAhead = 2 * (helpers.size() + 1);
         queue_.Push(std::move(first));
         queue_.Push(std::move(second));
         while (!end && error == 0) {
+            if (queue_.Size() >= readAhead) {
+                if (std::optional<NameBatch> batch = queue_.TryPop()) Look(0, times, *batch);
+                continue;
+            }
             NameBatch batch;
-            error = ReadNameBatch(dir_.Fd, next, batch, end);
+            error = names_.Read(next, batch, end);
             next += batch.Names.size();
             if (!batch.Names.empty()) queue_.Push(std::move(batch));
         }
         queue_.Close();
-        Work(0);
+        Work(0, times);
         for (std::thread& helper : helpers) helper.join();
         return error;
     }
@@ -120,14 +152,17 @@ private:
         unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
         std::vector<std::thread> helpers;
         try {
-            for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Work(t); });
+            for (unsigned t = 1; t < threads; ++t)
+                helpers.emplace_back([this, t] {
+                    LocalTimes times;
+                    Work(t, times);
+                });
         } catch (const std::system_error&) {
         }
         return helpers;
     }
 
-    void Work(unsigned thread) {
-        LocalTimes times;
+    void Work(unsigned thread, LocalTimes& times) {
         while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, times, *batch);
         if (done_) done_(thread);
     }
@@ -139,6 +174,7 @@ private:
     }
 
     ListedDirectory dir_;
+    NameSource names_;
     const FileSystem::ListingVisitor& take_;
     const FileSystem::ListingDone& done_;
     BatchQueue queue_;
@@ -151,7 +187,9 @@ int FileSystem::ListDirectory(const std::string& hostDir, const ListingVisitor& 
     Descriptor dir;
     dir.Take(::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0) return errno;
-    return Lister(dir.Get(), hostDir, take, done).Run();
+    struct stat now {};
+    if (::fstat(dir.Get(), &now) != 0) return errno;
+    return Lister(dir.Get(), kept_->Take(now), hostDir, take, done).Run();
 }
 
 int FileSystem::ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const {

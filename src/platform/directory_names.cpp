@@ -1,13 +1,17 @@
 #include <cerrno>
 #include <dirent.h>
+#include <utility>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include "platform/directory_batches.h"
 #include "platform/drive_map.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/kept_names.h"
 #include "platform/pseudo_file_system.h"
 
 namespace {
@@ -31,54 +35,58 @@ bool IsSystemDirectory(const Parent& parent, const std::string& name, dev_t devi
 // Files are passed over on their type from the directory alone. Each
 // directory is looked at once, for its device; a link once more, for what it
 // leads to. No look mounts anything on the way.
-std::optional<SubdirectoryEntry> ReadSubdirectory(const Parent& parent, const dirent& entry) {
-    std::string name = entry.d_name;
-    if (name == "." || name == "..") return std::nullopt;
-    if (entry.d_type != DT_DIR && entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return std::nullopt;
+std::optional<SubdirectoryEntry> ReadSubdirectory(const Parent& parent, const BatchName& entry) {
+    if (entry.Type != DT_DIR && entry.Type != DT_LNK && entry.Type != DT_UNKNOWN) return std::nullopt;
     struct stat info {};
-    if (::fstatat(parent.Fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0)
+    if (::fstatat(parent.Fd, entry.Name, &info, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0)
         return std::nullopt;
-    SubdirectoryEntry out{name};
+    SubdirectoryEntry out{entry.Name};
     if (S_ISLNK(info.st_mode)) {
-        if (::fstatat(parent.Fd, entry.d_name, &info, AT_NO_AUTOMOUNT) != 0) return std::nullopt;
+        if (::fstatat(parent.Fd, entry.Name, &info, AT_NO_AUTOMOUNT) != 0) return std::nullopt;
         out.IsLink = true;
     }
     if (!S_ISDIR(info.st_mode)) return std::nullopt;
-    out.IsSystem = IsSystemDirectory(parent, name, info.st_dev);
+    out.IsSystem = IsSystemDirectory(parent, out.RealName, info.st_dev);
     return out;
 }
 
-int ReadSubdirectories(DIR* dir, const Parent& parent, std::vector<SubdirectoryEntry>& out) {
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) return errno;
-        if (auto found = ReadSubdirectory(parent, *entry)) out.push_back(std::move(*found));
+// Reads the directory a batch at a time, looking at each as it comes.
+int ReadSubdirectories(const Parent& parent, std::vector<SubdirectoryEntry>& out) {
+    std::size_t next = 0;
+    for (bool end = false; !end;) {
+        NameBatch batch;
+        if (int error = ReadNameBatch(parent.Fd, next, batch, end); error != 0) return error;
+        next += batch.Names.size();
+        for (const BatchName& name : batch.Names)
+            if (auto found = ReadSubdirectory(parent, name)) out.push_back(std::move(*found));
     }
+    return 0;
+}
+
+void TakeSubdirectories(const Parent& parent, const std::vector<NameBatch>& batches,
+                        std::vector<SubdirectoryEntry>& out) {
+    for (const NameBatch& batch : batches)
+        for (const BatchName& name : batch.Names)
+            if (auto found = ReadSubdirectory(parent, name)) out.push_back(std::move(*found));
 }
 }  // namespace
 
+// The current directory is read again for the file list at once, so its
+// names are kept for that.
 int FileSystem::ListSubdirectories(const std::string& hostDir,
                                    std::vector<SubdirectoryEntry>& subdirectories) const {
     subdirectories.clear();
-    int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    Descriptor fd;
+    fd.Take(::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0) return errno;
     struct stat self {};
     struct statfs kind {};
-    if (::fstat(fd, &self) != 0 || ::fstatfs(fd, &kind) != 0) {
-        int error = errno;
-        ::close(fd);
-        return error;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        int error = errno;
-        ::close(fd);
-        return error;
-    }
-    Parent parent{fd, hostDir, self.st_dev, IsPseudoFileSystem(kind.f_type, self.st_dev)};
-    int error = ReadSubdirectories(dir, parent, subdirectories);
-    ::closedir(dir);
+    if (::fstat(fd.Get(), &self) != 0 || ::fstatfs(fd.Get(), &kind) != 0) return errno;
+    Parent parent{fd.Get(), hostDir, self.st_dev, IsPseudoFileSystem(kind.f_type, self.st_dev)};
+    if (hostDir != HostCurrentDirectory()) return ReadSubdirectories(parent, subdirectories);
+    std::vector<NameBatch> batches;
+    int error = kept_->ReadAll(fd.Get(), self, batches);
+    TakeSubdirectories(parent, batches, subdirectories);
+    if (error == 0) kept_->Keep(self, std::move(batches));
     return error;
 }

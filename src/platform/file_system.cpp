@@ -7,6 +7,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/drive_map.h"
+#include "platform/kept_names.h"
 
 namespace {
 // "\" for the root, "\Proj\Src" below it.
@@ -29,7 +30,8 @@ bool IsHostDirectory(const std::string& path) {
 }
 }  // namespace
 
-FileSystem::FileSystem(std::vector<DriveRoot> drives, const std::string& startDir) {
+FileSystem::FileSystem(std::vector<DriveRoot> drives, const std::string& startDir)
+    : kept_(std::make_shared<KeptNames>()) {
     for (auto& root : drives) {
         root.Letter = AsciiUpper(root.Letter);
         root.HostRoot = HostPath::Trimmed(root.HostRoot);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct FileDetails {
     std::uint64_t Size = 0;
     std::uint8_t Attributes = 0;  // Attribute:: bits
 };
+
+class KeptNames;
 
 struct DirectoryEntry {
     std::string RealName;      // the name as the host stores it; every call uses it
@@ -189,7 +192,12 @@ private:
     const Drive* DriveOfHost(const std::string& hostPath) const;
     // Makes the process enter the drive's directory, or the nearest one above it.
     int EnterDirectory(Drive& drive);
+    std::optional<std::string> MatchComponent(const std::string& dir, const std::string& typed) const;
+    std::optional<std::string> FindInCurrentDirectory(const std::string& typed) const;
     std::vector<Drive> drives_;
     std::vector<DriveRoot> roots_;  // the same drives, as Drives() hands them out
     char current_ = 0;
+    // The current directory's names as the last look for subdirectories read
+    // them, for the listing that follows it.
+    std::shared_ptr<KeptNames> kept_;
 };

@@ -6,19 +6,12 @@
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/drive_map.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/kept_names.h"
 #include "platform/name_in_directory.h"
 
 namespace {
-// The host spelling of one component: exactly as typed when it exists, else
-// the same name in another case.
-std::optional<std::string> MatchComponent(const std::string& dir, const std::string& typed) {
-    struct stat info {};
-    if (::lstat(HostPath::Join(dir, typed).c_str(), &info) == 0) return typed;
-    if (errno != ENOENT) return std::nullopt;
-    return FindIgnoringCase(dir, typed);
-}
-
 // Split on '/' only: a host name may hold a backslash.
 std::vector<std::string> HostComponents(const std::string& path) {
     std::vector<std::string> parts;
@@ -38,6 +31,30 @@ std::string Assemble(const std::string& root, const std::vector<std::string>& pa
     return path;
 }
 }  // namespace
+
+// The host spelling of one component: exactly as typed when it exists, else
+// the same name in another case.
+std::optional<std::string> FileSystem::MatchComponent(const std::string& dir,
+                                                      const std::string& typed) const {
+    struct stat info {};
+    if (::lstat(HostPath::Join(dir, typed).c_str(), &info) == 0) return typed;
+    if (errno != ENOENT) return std::nullopt;
+    return dir == HostCurrentDirectory() ? FindInCurrentDirectory(typed) : FindIgnoringCase(dir, typed);
+}
+
+// The current directory may be big, and the tree and the file list read it
+// next, so its names are kept for them.
+std::optional<std::string> FileSystem::FindInCurrentDirectory(const std::string& typed) const {
+    Descriptor fd;
+    fd.Take(::open(HostCurrentDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat self {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &self) != 0) return std::nullopt;
+    std::vector<NameBatch> batches;
+    if (kept_->ReadAll(fd.Get(), self, batches) != 0) return std::nullopt;
+    std::optional<std::string> best = FindIgnoringCase(batches, typed);
+    kept_->Keep(self, std::move(batches));
+    return best;
+}
 
 // `..` works on the names, never on the host's idea of a parent, so no path
 // climbs out of the drive root, not even through a link.
