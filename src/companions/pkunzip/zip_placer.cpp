@@ -51,9 +51,19 @@ void ZipPlacer::Stamp(struct timespec times[2]) const {
     times[0] = times[1];
 }
 
+// A place free when the extraction began is no other entry's either: that
+// is what lets entries go in any order.
+bool ZipPlacer::IsFresh(const std::string& path) const {
+    return item_->FreshPlace && path == item_->Place;
+}
+
+void ZipPlacer::Placed(const std::string& path) {
+    if (!IsFresh(path)) placed_.insert(path);
+}
+
 std::optional<struct stat> ZipPlacer::Existing(const std::string& path) {
     seenFree_.clear();
-    if (item_->FreshPlace && path == item_->Place && !placed_.contains(path)) {
+    if (IsFresh(path)) {
         seenFree_ = path;
         return std::nullopt;
     }
@@ -88,7 +98,7 @@ std::string ZipPlacer::MakeDirectory(const std::string& path) {
     if (!made && (errno != EEXIST || ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
                   !S_ISDIR(info.st_mode)))
         return std::strerror(errno);
-    placed_.insert(path);
+    Placed(path);
     if (made || item_->NewDirectory) {
         DirectoryFinish finish{path, mode, true, {}};
         Stamp(finish.Times);
@@ -102,7 +112,7 @@ std::string ZipPlacer::MakeSymbolicLink(const std::string& path, const std::stri
     int dir = Parent(path, leaf, true);
     if (dir < 0) return WayError(errno);
     if (::symlinkat(target.c_str(), dir, leaf.c_str()) != 0) return std::strerror(errno);
-    placed_.insert(path);
+    Placed(path);
     struct timespec times[2];
     Stamp(times);
     ::utimensat(dir, leaf.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -163,12 +173,11 @@ std::string ZipPlacer::WriteFile(const std::string& path) {
     std::string leaf;
     int dir = Parent(path, leaf, true);
     if (dir < 0) return WayError(errno);
-    std::string folder = path.substr(0, path.size() - leaf.size());
     bool inPlace = seenFree_ == path && item_->Length <= InPlaceMost;
     int fd = inPlace ? CreateInPlace(dir, path, leaf) : -1;
     if (fd < 0 && (!inPlace || errno == EEXIST)) {
         inPlace = false;
-        fd = CreateTemporary(dir, folder, temporary_);
+        fd = CreateTemporary(dir, path.substr(0, path.size() - leaf.size()), temporary_);
     }
     if (fd < 0) {
         std::string error = std::strerror(errno);
@@ -186,7 +195,7 @@ std::string ZipPlacer::WriteFile(const std::string& path) {
     if (error.empty() && !inPlace && ::renameat(dir, temporary_.c_str(), dir, leaf.c_str()) != 0)
         error = std::strerror(errno);
     if (!error.empty()) ::unlinkat(dir, written.c_str(), 0);
-    else placed_.insert(path);
+    else Placed(path);
     pending_.End(slot_);
     return error;
 }

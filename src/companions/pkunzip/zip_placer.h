@@ -51,6 +51,9 @@ private:
     int CreateTemporary(int dir, const std::string& folder, std::string& name);
     int CreateInPlace(int dir, const std::string& path, const std::string& leaf);
     void Stamp(struct timespec times[2]) const;
+    bool IsFresh(const std::string& path) const;
+    // Remembers where an entry went, where another may come to the same place.
+    void Placed(const std::string& path);
 
     const ZipTarget& target_;
     PendingFiles& pending_;
