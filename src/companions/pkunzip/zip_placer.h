@@ -61,8 +61,8 @@ private:
     const ZipItem* item_ = nullptr;
     std::vector<DirectoryFinish> finishes_;
     std::unordered_set<std::string> placed_;  // where entries went
-    std::string seenFree_;   // the place that Existing last found free
-    std::string temporary_;  // the name of the file being written, kept for its room
+    std::string seenFree_;                    // the place that Existing last found free
+    std::string temporary_;                   // the name of the file being written, kept for its room
     DirectoryHandles handles_;
     ZipEntryData data_;
     std::mt19937 random_;

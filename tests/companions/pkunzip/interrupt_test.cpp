@@ -123,10 +123,17 @@ TEST(PkunzipInterrupt, ASignalAtTheFirstWriteLeavesNoPartOfTheFile) {
         if (!c.Beside.empty()) dir.Write("out/d/beside", c.Beside);
         std::vector<std::string> args = c.Options;
         args.insert(args.end(), {"a.zip", "out"});
+        std::string opened;
+        std::int64_t file = -1;
         Held held = RunHeld(
             args, dir.Root(),
-            [](const SystemCall& call) {
-                return call.Entry && call.Number == SYS_write && call.Args[0] > 2;
+            [&](const SystemCall& call) {
+                if (call.Number == SYS_openat && call.Entry) opened = call.Text(1);
+                if (call.Number == SYS_openat && !call.Entry &&
+                    (opened == "f" || opened.starts_with(".PKUNZIP-")))
+                    file = call.Result;
+                return call.Entry && call.Number == SYS_write && file >= 0 &&
+                       call.Args[0] == static_cast<std::uint64_t>(file);
             },
             [&](const SystemCall& call) {
                 bool begun = c.BegunName ? dir.Has("out/" + std::string(c.BegunName)) &&

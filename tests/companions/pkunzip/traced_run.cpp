@@ -36,9 +36,26 @@ int StatusOf(int raw) { return WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTA
     ::dup2(nowhere, STDIN_FILENO);
     ::dup2(nowhere, STDOUT_FILENO);
     ::dup2(nowhere, STDERR_FILENO);
+    if (nowhere > STDERR_FILENO) ::close(nowhere);
     if (::chdir(dir) != 0 || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
     ::execv(argv[0], argv);
     ::_exit(127);
+}
+
+// How the program ended; one that is still there after a minute is
+// killed, so that a test that holds it wrongly fails and does not hang.
+int EndOf(pid_t child) {
+    int raw = 0;
+    for (int waits = 0; waits < 6000; ++waits) {
+        pid_t got = ::waitpid(child, &raw, WNOHANG);
+        if (got == child && !WIFSTOPPED(raw)) return raw;
+        if (got < 0) return raw;
+        ::usleep(10000);
+    }
+    ADD_FAILURE() << "the held program never ended";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &raw, 0);
+    return raw;
 }
 
 }  // namespace
@@ -85,8 +102,7 @@ Held RunHeld(const std::vector<std::string>& args, const std::string& dir,
         if (!picks(call)) continue;
         held.Stopped = true;
         if (then(call)) ::ptrace(PTRACE_DETACH, child, nullptr, nullptr);
-        while (::waitpid(child, &raw, 0) == child && WIFSTOPPED(raw)) {
-        }
+        raw = EndOf(child);
         break;
     }
     held.Status = StatusOf(raw);

@@ -30,7 +30,8 @@ struct Held {
 
 // Runs PKUNZIP in `dir`, output discarded, and holds it at the first call
 // that `picks` picks, where `then` runs. `then` returns true to let the
-// program go on, false to keep it held until something it sent ends it.
+// program go on, false to keep it held until something it sent ends it
+// (a minute at most: then it is killed and the test fails).
 // Only the thread that starts the program is followed, which is all of it
 // for an archive of a few files.
 Held RunHeld(const std::vector<std::string>& args, const std::string& dir,
