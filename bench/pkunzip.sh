@@ -3,8 +3,11 @@
 # tree of about 20,000 files and 200 MB of text, bytes that do not deflate and
 # bytes that deflate a little: unpacking it against `unzip -q` (target ratio
 # <= 0.7) on every processor and on the first one, two and four, and listing
-# it against `unzip -v` (target ratio <= 1.0). The tree and its archive are
-# made once in BENCH_DIR (default /tmp/trov-bench).
+# it against `unzip -v` (target ratio <= 1.0). Then an archive of 70,000 tiny
+# files (tens to a few hundred bytes) in a source tree's directories, where
+# the cost is one file's making: unpacking it against `unzip -q`, with the
+# goals <= 1.0 on one processor and <= 0.6 on two. The trees and their
+# archives are made once in BENCH_DIR (default /tmp/trov-bench).
 # Usage: bench/pkunzip.sh BUILD_DIR; RUNS sets the runs per command.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +21,8 @@ done
 mkdir -p "$work"
 tree="$work/pkunzip-20k"
 archive="$work/pkunzip-20k.zip"
+tiny="$work/pkunzip-70k-tiny"
+tiny_archive="$work/pkunzip-70k-tiny.zip"
 out="$work/pkunzip-out"
 # The tree, its archive and two unpacked copies at a time.
 free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
@@ -56,15 +61,50 @@ for i, size in enumerate(sizes):
 PY
     touch "$tree/.complete"
 fi
-if [ ! -f "$archive" ]; then
-    start=$(date +%s.%N)
-    (cd "$work" && zip -r -q "$archive.part" "$(basename "$tree")" -x '*/.complete' && mv "$archive.part" "$archive")
-    echo "zip -r -q made the archive in $(echo "$(date +%s.%N) - $start" | bc) s"
+# Source files from a few dozen bytes to a few hundred, some twenty to a
+# directory, three to five levels down.
+if [ ! -f "$tiny/.complete" ]; then
+    rm -rf "$tiny" "$tiny_archive"
+    python3 - "$tiny" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rng = random.Random(23)
+words = ("int char for while return static const void struct if else case break "
+         "include namespace class public private std string size_t auto").split()
+parts = "src lib core util io net ui test docs include impl detail platform tools".split()
+made = 0
+while made < 70000:
+    depth = rng.randint(2, 4)
+    d = os.path.join(root, *(f"{rng.choice(parts)}{rng.randrange(12)}" for _ in range(depth)))
+    os.makedirs(d, exist_ok=True)
+    for _ in range(min(rng.randint(5, 35), 70000 - made)):
+        size = int(rng.lognormvariate(5.0, 0.8)) + 10
+        text = " ".join(rng.choice(words) for _ in range(size // 4 + 1))[:size] + "\n"
+        name = os.path.join(d, f"f{made:05d}.{rng.choice(['c', 'h', 'cpp', 'txt'])}")
+        with open(name, "w") as f:
+            f.write(text)
+        made += 1
+PY
+    touch "$tiny/.complete"
 fi
-echo "tree: $(find "$tree" -type f ! -name .complete | wc -l) files," \
-     "$(( $(du -sb --apparent-size "$tree" | cut -f1) / 1000000 )) MB; archive $(( $(stat -c %s "$archive") / 1000000 )) MB;" \
-     "$(nproc) CPUs"
-cat "$archive" >/dev/null
+# Each archive as zip -r -q makes it.
+make_archive() {  # TREE ARCHIVE
+    [ -f "$2" ] && return
+    start=$(date +%s.%N)
+    (cd "$work" && zip -r -q "$2.part" "$(basename "$1")" -x '*/.complete' && mv "$2.part" "$2")
+    echo "zip -r -q made $(basename "$2") in $(echo "$(date +%s.%N) - $start" | bc) s"
+}
+make_archive "$tree" "$archive"
+make_archive "$tiny" "$tiny_archive"
+describe() {  # TITLE TREE ARCHIVE
+    echo "$1: $(find "$2" -type f ! -name .complete | wc -l) files in" \
+         "$(find "$2" -type d | wc -l) directories," \
+         "$(( $(du -sb --apparent-size "$2" | cut -f1) / 1000000 )) MB; archive $(( $(stat -c %s "$3") / 1000000 )) MB"
+}
+describe tree "$tree" "$archive"
+describe "tiny files" "$tiny" "$tiny_archive"
+echo "$(nproc) CPUs"
+cat "$archive" "$tiny_archive" >/dev/null
 
 report() {  # TITLE TARGET JSON
     python3 - "$1" "$2" "$3" <<'PY'
@@ -77,14 +117,20 @@ PY
 }
 
 . "$here/lib/processor-sets.sh"
-for i in "${!sets[@]}"; do
-    hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "rm -rf $out" \
-        --export-json "$work/pkunzip-unpack.json" \
-        -n PKUNZIP "taskset -c ${sets[$i]} $pkunzip $archive $out" \
-        -n "unzip -q" "taskset -c ${sets[$i]} unzip -q $archive -d $out" >/dev/null
-    rm -rf "$out"
-    report "unpack, ${names[$i]}" 0.7 "$work/pkunzip-unpack.json"
-done
+unpack() {  # TITLE ARCHIVE TARGET_FOR_ONE TARGET_FOR_TWO_OR_MORE
+    for i in "${!sets[@]}"; do
+        hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "rm -rf $out" \
+            --export-json "$work/pkunzip-unpack.json" \
+            -n PKUNZIP "taskset -c ${sets[$i]} $pkunzip $2 $out" \
+            -n "unzip -q" "taskset -c ${sets[$i]} unzip -q $2 -d $out" >/dev/null
+        rm -rf "$out"
+        local target=$4
+        [[ ${sets[$i]} == *,* ]] || target=$3
+        report "$1, ${names[$i]}" "$target" "$work/pkunzip-unpack.json"
+    done
+}
+unpack unpack "$archive" 0.7 0.7
+unpack "unpack tiny files" "$tiny_archive" 1.0 0.6
 
 hyperfine -N --style basic --warmup 2 --runs $((runs * 4)) --export-json "$work/pkunzip-list.json" \
     -n "PKUNZIP -v" "$pkunzip -v $archive" \

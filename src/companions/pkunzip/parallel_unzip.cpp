@@ -29,9 +29,13 @@ namespace {
 // Past this many threads each adds little, mostly waiting for the file system,
 // and the rest of the machine is left to the user.
 constexpr unsigned MostThreads = 8;
-// A thread takes the files of one directory at a time, this many at most:
-// threads that make files in the same directory wait for each other.
-constexpr std::size_t Batch = 32;
+// A thread takes a whole directory at a time, the directory and the files in
+// it: threads that make files in the same directory wait for each other on
+// its lock. A directory of more entries than this is cut into pieces of
+// about this many, or of a few for each thread when that is more, so that
+// no thread is left with all of it.
+constexpr std::size_t Batch = 256;
+constexpr std::size_t BatchesPerThread = 4;
 // Fewer files than this for each thread are not worth starting it.
 constexpr std::size_t FilesPerThread = 32;
 // A link's target is a path, never longer.
@@ -72,7 +76,7 @@ public:
 
 private:
     void Extract(std::size_t index, ReplacePolicy& policy, Report& report, ZipPlacer& placer);
-    void Directories();
+    void Batches(unsigned threads);
     void Work(ZipPlacer& placer);
     void Speak();
     void Finish(const std::vector<const ZipPlacer*>& placers);
@@ -86,8 +90,7 @@ private:
     PendingFiles pending_;
     ZipPlacer main_;
     std::unique_ptr<Turn[]> turns_;
-    std::vector<std::size_t> files_;    // the entries that are no directories
-    std::vector<std::size_t> batches_;  // where in files_ each batch begins, and the end
+    std::vector<std::size_t> batches_;  // where each batch of entries begins, and the end
     std::atomic<std::size_t> next_{0};  // the next batch to take
 };
 
@@ -110,27 +113,24 @@ std::string_view FolderOf(const ZipItem& item) {
     return std::string_view(item.Facts.Name).substr(0, slash == std::string::npos ? 0 : slash);
 }
 
-// Directories come first, in order, made by this thread alone; no file can
-// need them before. The files are cut into batches.
-void ParallelRun::Directories() {
+// The entries of one directory, its own included, come together in the
+// archive's order. A directory may be made on the way to a file before its
+// entry comes; the entry then finds it and gives it its mode and times at
+// the end all the same.
+void ParallelRun::Batches(unsigned threads) {
+    std::size_t most = std::max(Batch, items_.size() / (threads * BatchesPerThread));
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (IsDirectory(items_[i])) {
-            Extract(i, policy_, turns_[i].Said, main_);
-            continue;
-        }
-        if (files_.empty() || files_.size() - batches_.back() == Batch ||
-            FolderOf(items_[i]) != FolderOf(items_[files_.back()]))
-            batches_.push_back(files_.size());
-        files_.push_back(i);
+        if (i == 0 || i - batches_.back() == most || FolderOf(items_[i]) != FolderOf(items_[i - 1]))
+            batches_.push_back(i);
     }
-    batches_.push_back(files_.size());
+    batches_.push_back(items_.size());
 }
 
 void ParallelRun::Work(ZipPlacer& placer) {
     ReplacePolicy policy(opts_, atTerminal_, ReplacePolicy::Deferring);
     for (std::size_t batch = next_++; batch + 1 < batches_.size(); batch = next_++) {
         for (std::size_t k = batches_[batch]; k < batches_[batch + 1]; ++k)
-            Extract(files_[k], policy, turns_[files_[k]].Said, placer);
+            Extract(k, policy, turns_[k].Said, placer);
     }
 }
 
@@ -166,7 +166,7 @@ void ParallelRun::Run(unsigned threads) {
         for (std::size_t i = 0; i < items_.size(); ++i) Extract(i, policy_, report_, main_);
         return Finish({&main_});
     }
-    Directories();
+    Batches(threads);
     std::vector<std::unique_ptr<ZipPlacer>> placers;
     std::vector<std::jthread> workers;
     for (unsigned t = 0; t < threads; ++t) {

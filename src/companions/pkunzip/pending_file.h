@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace pkunzip {
 
@@ -25,11 +26,18 @@ public:
     int NewWriter();
     // Runs `make`, which makes the file at `path` (relative to the working
     // directory), so that a signal either comes before it or finds the file.
+    // A `make` that says whether it made the file leaves `path` to its owner
+    // when it did not: something of that name may have been there before.
     template <typename Make>
     void Begin(int writer, const std::string& path, Make make) {
         std::shared_lock hold(lock_);
-        paths_[static_cast<std::size_t>(writer)] = path;
-        make();
+        std::string& pending = paths_[static_cast<std::size_t>(writer)];
+        pending = path;
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, bool>) {
+            if (!make()) pending.clear();
+        } else {
+            make();
+        }
     }
     // The file has its own name now, or is gone.
     void End(int writer);

@@ -34,8 +34,9 @@ public:
     virtual std::string MakeSymbolicLink(const std::string& path, const std::string& target) = 0;
     virtual std::string MakeHardLink(const std::string& path, const std::string& joined) = 0;
     // The entry's data goes into a new file beside `path`, which takes the
-    // name only once it is whole; after any failure nothing is left of it
-    // and whatever had the name before is untouched.
+    // name only once it is whole, or, where nothing has the name, into a new
+    // file of that name; after any failure nothing is left of it and
+    // whatever had the name before is untouched.
     virtual std::string WriteFile(const std::string& path) = 0;
 };
 

@@ -7,8 +7,6 @@ namespace pkunzip {
 
 namespace {
 
-constexpr std::size_t BlockSize = 256 * 1024;
-
 std::string WrongSize(std::uint64_t recorded) {
     return "ZIP uncompressed data is wrong size (" + std::to_string(recorded) + " bytes expected)";
 }

@@ -27,6 +27,9 @@ public:
     ZipEntryData(const ZipEntryData&) = delete;
     ZipEntryData& operator=(const ZipEntryData&) = delete;
 
+    // The most data that reaches a sink at once.
+    static constexpr std::size_t BlockSize = 256 * 1024;
+
     // Takes a block of the data; "" or why it could not be written.
     using Sink = std::function<std::string(std::string_view block)>;
     // "" when all of the data reached `sink`, else what went wrong.

@@ -14,6 +14,11 @@ namespace pkunzip {
 namespace {
 
 constexpr char NameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// Made, never opened: neither a file already there nor a link is followed.
+constexpr int NewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+// Files up to this size, written in a block or two, may be made under their
+// own names; a larger one would be seen there half written for longer.
+constexpr std::uint64_t InPlaceMost = ZipEntryData::BlockSize;
 
 // Why a directory on the way could not be had, as libarchive says it.
 std::string WayError(int error) {
@@ -46,14 +51,31 @@ void ZipPlacer::Stamp(struct timespec times[2]) const {
     times[0] = times[1];
 }
 
+// A place free when the extraction began is no other entry's either: that
+// is what lets entries go in any order.
+bool ZipPlacer::IsFresh(const std::string& path) const {
+    return item_->FreshPlace && path == item_->Place;
+}
+
+void ZipPlacer::Placed(const std::string& path) {
+    if (!IsFresh(path)) placed_.insert(path);
+}
+
 std::optional<struct stat> ZipPlacer::Existing(const std::string& path) {
-    if (item_->FreshPlace && path == item_->Place && !placed_.contains(path)) return std::nullopt;
+    seenFree_.clear();
+    if (IsFresh(path)) {
+        seenFree_ = path;
+        return std::nullopt;
+    }
     std::string leaf;
     int dir = Parent(path, leaf, false);
     struct stat info {};
     int status = dir < 0 ? ::lstat(path.c_str(), &info)
                          : ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW);
-    if (status != 0) return std::nullopt;
+    if (status != 0) {
+        if (errno == ENOENT) seenFree_ = path;
+        return std::nullopt;
+    }
     return info;
 }
 
@@ -76,7 +98,7 @@ std::string ZipPlacer::MakeDirectory(const std::string& path) {
     if (!made && (errno != EEXIST || ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
                   !S_ISDIR(info.st_mode)))
         return std::strerror(errno);
-    placed_.insert(path);
+    Placed(path);
     if (made || item_->NewDirectory) {
         DirectoryFinish finish{path, mode, true, {}};
         Stamp(finish.Times);
@@ -90,7 +112,7 @@ std::string ZipPlacer::MakeSymbolicLink(const std::string& path, const std::stri
     int dir = Parent(path, leaf, true);
     if (dir < 0) return WayError(errno);
     if (::symlinkat(target.c_str(), dir, leaf.c_str()) != 0) return std::strerror(errno);
-    placed_.insert(path);
+    Placed(path);
     struct timespec times[2];
     Stamp(times);
     ::utimensat(dir, leaf.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -120,8 +142,9 @@ int ZipPlacer::CreateTemporary(int dir, const std::string& folder, std::string& 
         int fd = -1;
         int error = 0;
         pending_.Begin(slot_, folder + name, [&] {
-            fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            fd = ::openat(dir, name.c_str(), NewFileFlags, mode);
             error = errno;
+            return fd >= 0;
         });
         if (fd >= 0 || error != EEXIST) {
             errno = error;
@@ -130,17 +153,38 @@ int ZipPlacer::CreateTemporary(int dir, const std::string& folder, std::string& 
     }
 }
 
+// A small file whose place was free is made there: its one block goes in at
+// once, and a rename for each of many small files costs more than their
+// data. O_EXCL leaves whatever came since to the temporary name's way.
+int ZipPlacer::CreateInPlace(int dir, const std::string& path, const std::string& leaf) {
+    mode_t mode = item_->Permissions & 0777 & ~target_.Umask;
+    int fd = -1;
+    int error = 0;
+    pending_.Begin(slot_, path, [&] {
+        fd = ::openat(dir, leaf.c_str(), NewFileFlags, mode);
+        error = errno;
+        return fd >= 0;
+    });
+    errno = error;
+    return fd;
+}
+
 std::string ZipPlacer::WriteFile(const std::string& path) {
     std::string leaf;
     int dir = Parent(path, leaf, true);
     if (dir < 0) return WayError(errno);
-    std::string temporary;
-    int fd = CreateTemporary(dir, path.substr(0, path.size() - leaf.size()), temporary);
+    bool inPlace = seenFree_ == path && item_->Length <= InPlaceMost;
+    int fd = inPlace ? CreateInPlace(dir, path, leaf) : -1;
+    if (fd < 0 && (!inPlace || errno == EEXIST)) {
+        inPlace = false;
+        fd = CreateTemporary(dir, path.substr(0, path.size() - leaf.size()), temporary_);
+    }
     if (fd < 0) {
         std::string error = std::strerror(errno);
         pending_.End(slot_);
         return error;
     }
+    const std::string& written = inPlace ? leaf : temporary_;
     std::string error = data_.Read(*item_,
                                    [fd](std::string_view block) { return WriteBlock(fd, block); });
     struct timespec times[2];
@@ -148,10 +192,10 @@ std::string ZipPlacer::WriteFile(const std::string& path) {
     if (error.empty() && ::futimens(fd, times) != 0)
         error = std::string("Can't restore time: ") + std::strerror(errno);
     if (::close(fd) != 0 && error.empty()) error = std::string("Write failed: ") + std::strerror(errno);
-    if (error.empty() && ::renameat(dir, temporary.c_str(), dir, leaf.c_str()) != 0)
+    if (error.empty() && !inPlace && ::renameat(dir, temporary_.c_str(), dir, leaf.c_str()) != 0)
         error = std::strerror(errno);
-    if (!error.empty()) ::unlinkat(dir, temporary.c_str(), 0);
-    else placed_.insert(path);
+    if (!error.empty()) ::unlinkat(dir, written.c_str(), 0);
+    else Placed(path);
     pending_.End(slot_);
     return error;
 }

@@ -49,7 +49,11 @@ private:
     // `leaf`; -1 with errno set when there is none.
     int Parent(const std::string& path, std::string& leaf, bool make);
     int CreateTemporary(int dir, const std::string& folder, std::string& name);
+    int CreateInPlace(int dir, const std::string& path, const std::string& leaf);
     void Stamp(struct timespec times[2]) const;
+    bool IsFresh(const std::string& path) const;
+    // Remembers where an entry went, where another may come to the same place.
+    void Placed(const std::string& path);
 
     const ZipTarget& target_;
     PendingFiles& pending_;
@@ -57,6 +61,8 @@ private:
     const ZipItem* item_ = nullptr;
     std::vector<DirectoryFinish> finishes_;
     std::unordered_set<std::string> placed_;  // where entries went
+    std::string seenFree_;                    // the place that Existing last found free
+    std::string temporary_;                   // the name of the file being written, kept for its room
     DirectoryHandles handles_;
     ZipEntryData data_;
     std::mt19937 random_;

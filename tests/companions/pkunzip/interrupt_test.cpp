@@ -3,22 +3,25 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <random>
 
 #include "crafted_archive.h"
 #include "pkunzip_harness.h"
+#include "traced_run.h"
 
 namespace pkunzip_test {
 namespace {
 
-bool HoldsTemporaryFile(const TempDir& dir) {
-    for (const std::string& path : dir.Listing("target"))
+bool HoldsTemporaryFile(const TempDir& dir, const std::string& target = "target") {
+    for (const std::string& path : dir.Listing(target))
         if (std::filesystem::path(path).filename().string().rfind(".PKUNZIP-", 0) == 0) return true;
     return false;
 }
@@ -80,6 +83,80 @@ TEST(PkunzipInterrupt, TheFilesOfEveryThreadAreRemoved) {
         EXPECT_FALSE(HoldsTemporaryFile(dir));
     }
     EXPECT_TRUE(caught) << "no run was ever stopped with a file begun";
+}
+
+// The regular files below `relative`, none of them a temporary one.
+std::vector<std::string> Files(const TempDir& dir, const std::string& relative) {
+    std::vector<std::string> files;
+    for (const std::string& path : dir.Listing(relative))
+        if (S_ISREG(dir.Info(relative + "/" + path).st_mode)) files.push_back(path);
+    return files;
+}
+
+// A signal at the moment the file's first bytes are to be written, whether
+// it is being made under its own name or under a temporary one: nothing of
+// it is left, and a file it was to replace is untouched.
+TEST(PkunzipInterrupt, ASignalAtTheFirstWriteLeavesNoPartOfTheFile) {
+    struct Case {
+        const char* What;
+        std::string Data;
+        std::vector<std::string> Options;
+        std::string Before;     // out/d/f's content before the run, if any
+        std::string Beside;     // another file in out/d before the run, if any
+        const char* BegunName;  // the file that is there when the signal comes
+        int Signal;
+    };
+    const std::string tiny(120, 't');
+    const std::string large(600 << 10, 'l');
+    const Case cases[] = {
+        {"a small file in a new target, under its own name", tiny, {}, "", "", "d/f", SIGTERM},
+        {"a small file beside files already there", tiny, {}, "", "mine", "d/f", SIGINT},
+        {"a large file, under a temporary name", large, {}, "", "", nullptr, SIGINT},
+        {"a small file that replaces one", tiny, {"-o"}, "old", "", nullptr, SIGTERM},
+        {"a small file that replaces one, quitting", tiny, {"-o"}, "old", "", nullptr, SIGQUIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        WriteCraftedArchive(dir.Path("a.zip"), Format::Zip, {File("d/f", c.Data)});
+        if (!c.Before.empty()) dir.Write("out/d/f", c.Before);
+        if (!c.Beside.empty()) dir.Write("out/d/beside", c.Beside);
+        std::vector<std::string> args = c.Options;
+        args.insert(args.end(), {"a.zip", "out"});
+        std::string opened;
+        std::int64_t file = -1;
+        Held held = RunHeld(
+            args, dir.Root(),
+            [&](const SystemCall& call) {
+                if (call.Number == SYS_openat && call.Entry) opened = call.Text(1);
+                if (call.Number == SYS_openat && !call.Entry &&
+                    (opened == "f" || opened.starts_with(".PKUNZIP-")))
+                    file = call.Result;
+                return call.Entry && call.Number == SYS_write && file >= 0 &&
+                       call.Args[0] == static_cast<std::uint64_t>(file);
+            },
+            [&](const SystemCall& call) {
+                bool begun = c.BegunName ? dir.Has("out/" + std::string(c.BegunName)) &&
+                                               dir.Info("out/" + std::string(c.BegunName)).st_size == 0
+                                         : HoldsTemporaryFile(dir, "out");
+                EXPECT_TRUE(begun) << "the file was not begun where it should be";
+                ::kill(call.Pid, c.Signal);
+                return false;
+            });
+        EXPECT_TRUE(held.Stopped) << "the file was never written";
+        EXPECT_EQ(held.Status, 128 + c.Signal);
+        std::vector<std::string> left;
+        if (!c.Before.empty()) left.push_back("d/f");
+        if (!c.Beside.empty()) left.push_back("d/beside");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(Files(dir, "out"), left);
+        if (!c.Before.empty()) {
+            EXPECT_EQ(dir.Read("out/d/f"), c.Before);
+        }
+        if (!c.Beside.empty()) {
+            EXPECT_EQ(dir.Read("out/d/beside"), c.Beside);
+        }
+    }
 }
 
 }  // namespace
