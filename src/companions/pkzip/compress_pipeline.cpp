@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "companions/pkzip/chunk_deflater.h"
+#include "companions/pkzip/file_opener.h"
 
 namespace {
 CompressPipeline::Piece OutOfOrder() {
@@ -23,9 +24,9 @@ constexpr int Changed = -1;
 
 // The bytes [offset, offset + length) of a file, all of them, or an errno.
 // The piece that ends the file also checks that nothing was added since.
-int ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
+int ReadRange(FileOpener& files, const std::string& path, std::uint64_t offset, std::uint64_t length,
               std::uint64_t fileSize, std::vector<std::uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = files.Open(path);
     if (fd < 0) return errno;
     bytes.resize(length);
     std::uint64_t done = 0;
@@ -44,6 +45,12 @@ int ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t lengt
     return error;
 }
 }  // namespace
+
+struct CompressPipeline::Worker {
+    std::unique_ptr<ChunkDeflater> Deflater;  // none when storing
+    std::vector<std::uint8_t> Input;
+    FileOpener Files;
+};
 
 CompressPipeline::CompressPipeline(std::vector<Job> jobs, int level, unsigned threads)
     : jobs_(std::move(jobs)), level_(level) {
@@ -109,9 +116,9 @@ bool CompressPipeline::ClaimNext(Claim& claim) {
     return true;
 }
 
-// `input` is the thread's own buffer, kept from piece to piece.
-CompressPipeline::Piece CompressPipeline::Make(const Part& part, ChunkDeflater* deflater,
-                                               std::vector<std::uint8_t>& input) const {
+CompressPipeline::Piece CompressPipeline::Make(const Part& part, Worker& worker) const {
+    ChunkDeflater* deflater = worker.Deflater.get();
+    std::vector<std::uint8_t>& input = worker.Input;
     Piece piece;
     piece.Job = part.Job;
     piece.Length = part.Length;
@@ -120,8 +127,8 @@ CompressPipeline::Piece CompressPipeline::Make(const Part& part, ChunkDeflater* 
     std::uint64_t before = deflater
                                ? std::min<std::uint64_t>(part.Offset, ChunkDeflater::DictionarySize)
                                : 0;
-    if (int error = ReadRange(job.HostPath, part.Offset - before, before + part.Length, job.Size,
-                              input)) {
+    if (int error = ReadRange(worker.Files, job.HostPath, part.Offset - before, before + part.Length,
+                              job.Size, input)) {
         piece.Problem = error == Changed ? job.Name + " changed while being zipped"
                                          : "cannot read " + job.Name + ": " + std::strerror(error);
         return piece;
@@ -143,14 +150,13 @@ CompressPipeline::Piece CompressPipeline::Make(const Part& part, ChunkDeflater* 
 }
 
 void CompressPipeline::Work() {
-    std::unique_ptr<ChunkDeflater> deflater;
-    if (level_ > 0) deflater = std::make_unique<ChunkDeflater>(level_);
-    std::vector<std::uint8_t> input;
+    Worker worker;
+    if (level_ > 0) worker.Deflater = std::make_unique<ChunkDeflater>(level_);
     Claim claim;
     while (ClaimNext(claim)) {
         std::vector<Piece> made;
         made.reserve(claim.Parts.size());
-        for (const Part& part : claim.Parts) made.push_back(Make(part, deflater.get(), input));
+        for (const Part& part : claim.Parts) made.push_back(Make(part, worker));
         {
             std::lock_guard lock(mutex_);
             Slot& slot = slots_[claim.Sequence % slots_.size()];

@@ -71,7 +71,8 @@ private:
     void SkipEmptyJobs();
     Part NextPart();
     bool ClaimNext(Claim& claim);
-    Piece Make(const Part& part, ChunkDeflater* deflater, std::vector<std::uint8_t>& input) const;
+    struct Worker;  // what a thread keeps from one piece to the next
+    Piece Make(const Part& part, Worker& worker) const;
     Piece TakeFromBatch(std::size_t job);
 
     std::vector<Job> jobs_;
