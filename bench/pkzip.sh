@@ -34,11 +34,12 @@ tree() {  # KIND NAME
     find "$work/$2" -type f -exec cat {} + >/dev/null
 }
 
-report() {  # TITLE GOAL JSON OURS THEIRS
+report() {  # TITLE GOAL OURS_ZIP THEIRS_ZIP JSON...
     python3 - "$@" <<'PY'
-import json, os, sys
-title, goal, path, ours_zip, theirs_zip = sys.argv[1:6]
-ours, theirs = (r["median"] for r in json.load(open(path))["results"])
+import json, os, statistics, sys
+title, goal, ours_zip, theirs_zip = sys.argv[1:5]
+rounds = [[r["median"] for r in json.load(open(path))["results"]] for path in sys.argv[5:]]
+ours, theirs = (statistics.median(times) for times in zip(*rounds))
 size = os.path.getsize(ours_zip) / os.path.getsize(theirs_zip)
 print(f"{title}: PKZIP {ours:.3f} s, zip {theirs:.3f} s, ratio {ours / theirs:.2f} "
       f"(goal <= {goal}); archive size ratio {size:.3f}")
@@ -46,18 +47,23 @@ PY
 }
 
 # The threads must follow the affinity, not the machine's processor count.
+# The two take turns, one run each a round, so that what else the machine
+# does at the time weighs on both alike; the medians are over the rounds.
 compare() {  # NAME
-    local i goal
+    local i r goal
     for i in "${!sets[@]}"; do
         goal=0.6
         [[ ${sets[$i]} == *,* ]] || goal=1.0
-        (cd "$work" && hyperfine -N --style basic --warmup 1 --runs "$runs" \
-            --export-json "$out/zip.json" \
-            --prepare "rm -f $out/ours.zip" --prepare "rm -f $out/theirs.zip" \
-            -n PKZIP "taskset -c ${sets[$i]} $pkzip -r$level $out/ours.zip $1" \
-            -n "zip -r -q" "taskset -c ${sets[$i]} zip -r -q -$level $out/theirs.zip $1" >/dev/null)
+        for r in $(seq 0 "$runs"); do
+            (cd "$work" && hyperfine -N --style none --runs 1 --export-json "$out/round$r.json" \
+                --prepare "rm -f $out/ours.zip" --prepare "rm -f $out/theirs.zip" \
+                -n PKZIP "taskset -c ${sets[$i]} $pkzip -r$level $out/ours.zip $1" \
+                -n "zip -r -q" "taskset -c ${sets[$i]} zip -r -q -$level $out/theirs.zip $1" >/dev/null)
+        done
         unzip -tq "$out/ours.zip" >/dev/null || { echo "unzip -t finds the PKZIP archive unsound"; exit 1; }
-        report "zip $1, ${names[$i]}" "$goal" "$out/zip.json" "$out/ours.zip" "$out/theirs.zip"
+        # Round 0 warms up.
+        report "zip $1, ${names[$i]}" "$goal" "$out/ours.zip" "$out/theirs.zip" \
+            $(seq -f "$out/round%g.json" 1 "$runs")
     done
 }
 
