@@ -72,7 +72,7 @@ zip_int64_t Write(WriteBuffer& state, const void* data, zip_uint64_t length) {
     }
     // Going back to a header overwrites what is there; anything past the end is added.
     std::size_t over = std::min<std::size_t>(length, pending.size() - state.Cursor);
-    std::memcpy(pending.data() + state.Cursor, bytes, over);
+    if (over > 0) std::memcpy(pending.data() + state.Cursor, bytes, over);
     pending.insert(pending.end(), bytes + over, bytes + length);
     state.Cursor += length;
     return static_cast<zip_int64_t>(length);
