@@ -403,6 +403,26 @@ TEST_F(PkzipTest, RecursionSkipsANamedLinkToADirectory) {
         << run.Output;
 }
 
+// Inside a tree a link to a file is zipped as the file, and what is no
+// regular file or directory is passed over and said so.
+TEST_F(PkzipTest, RecursionFollowsLinksToFilesOnly) {
+    c.Write("tree/a.txt", "a");
+    c.Write("tree/sub/b.txt", "b");
+    ASSERT_EQ(::symlink("a.txt", c.Path("tree/file-link").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", c.Path("tree/dir-link").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", c.Path("tree/dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo(c.Path("tree/fifo").c_str(), 0600), 0);
+    ProgramRun run = Pkzip({"-r", "walked", "tree"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("walked.zip"),
+              (Names{"tree/", "tree/a.txt", "tree/file-link", "tree/sub/", "tree/sub/b.txt"}));
+    EXPECT_EQ(Printed("walked.zip", "tree/file-link"), "a");
+    for (const char* line : {"  skipping: tree/dangling (a link that leads nowhere)",
+                             "  skipping: tree/dir-link (a link to a directory)",
+                             "  skipping: tree/fifo (not a regular file)"})
+        EXPECT_NE(run.Output.find(line), std::string::npos) << run.Output;
+}
+
 TEST_F(PkzipTest, ViewListsTheEntries) {
     c.Write("one.txt", Prose(2000, 7));
     c.Write("two/three.txt", "3");
