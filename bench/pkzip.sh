@@ -1,67 +1,74 @@
 #!/usr/bin/env bash
-# PKZIP -r against Info-ZIP zip -r -q at the same level, side by side on a
-# generated tree of text and bytes that do not deflate, small files and a few
-# large ones: median times, their ratio and the ratio of the archive sizes,
-# on all usable processors and on one. Usage: bench/pkzip.sh BUILD_DIR
+# PKZIP -r against Info-ZIP zip -r -q at the same level, side by side, on two
+# trees made once in BENCH_DIR (default /tmp/trov-bench): about 20,000 files
+# and 200 MB of text, bytes that do not deflate and bytes that deflate a
+# little; and 70,000 tiny text files spread over directories as a source
+# tree is. Each is timed on every processor of the run's affinity and on the
+# first one, two and four of them: median times, their ratio beside the goal
+# (<= 1.0 on one processor, <= 0.6 on two or more) and the ratio of the
+# archive sizes. Usage: bench/pkzip.sh BUILD_DIR; RUNS sets the runs per
+# command, LEVEL the level both use.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 pkzip=$(realpath "$build/companions/PKZIP")
 level=${LEVEL:-6}
-for tool in hyperfine zip unzip python3; do
+runs=${RUNS:-5}
+work=${BENCH_DIR:-/tmp/trov-bench}
+for tool in hyperfine zip unzip python3 taskset; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"
+out=$(mktemp -d "$work/pkzip-out.XXXXXX")
+trap 'rm -rf "$out"' EXIT
 
-python3 - "$work/tree" <<'PY'
-import os, random, sys
-root = sys.argv[1]
-rng = random.Random(5)
-words = ("int char for while return static const void struct if else case break "
-         "the of and archive entry name file size level").split()
-def text(size):
-    out, n = [], 0
-    while n < size:
-        w = rng.choice(words) + ("\n" if rng.random() < 0.1 else " ")
-        out.append(w)
-        n += len(w)
-    return "".join(out).encode()[:size]
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-for i in range(3000):
-    size = int(rng.paretovariate(1.2) * 2000)
-    size = min(size, 2 << 20)
-    name = os.path.join(root, f"d{i % 30:02d}", f"e{i % 5}", f"f{i:05d}")
-    if i % 6 == 0:
-        write(name + ".bin", os.urandom(size))
-    else:
-        write(name + ".txt", text(size))
-for i in range(4):
-    write(os.path.join(root, "large", f"big{i}.txt"), text(24 << 20))
-PY
-files=$(find "$work/tree" -type f | wc -l)
-echo "tree: $files files, $(du -sm --apparent-size "$work/tree" | cut -f1) MiB; level $level"
+# A tree is made once; its mark lies beside it, so that it is not zipped.
+tree() {  # KIND NAME
+    if [ ! -f "$work/$2.complete" ]; then
+        rm -rf "${work:?}/$2"
+        python3 "$here/lib/make-zip-trees.py" "$1" "$work/$2"
+        touch "$work/$2.complete"
+    fi
+    echo "tree $2: $(find "$work/$2" -type f | wc -l) files," \
+         "$(( $(du -sb --apparent-size "$work/$2" | cut -f1) / 1000000 )) MB; level $level"
+    find "$work/$2" -type f -exec cat {} + >/dev/null
+}
 
-cd "$work"
-# One round on every processor the affinity allows, one on a single one: the
-# threads must follow the affinity, not the machine's processor count.
-compare() {
-    local label=$1; shift
-    hyperfine -N --style basic --warmup 1 --runs "${RUNS:-5}" --export-json "$work/zip.json" \
-        --prepare "rm -f $work/ours.zip" --prepare "rm -f $work/theirs.zip" \
-        -n PKZIP "$* $pkzip -r$level ours tree" \
-        -n "zip -r -q" "$* zip -r -q -$level theirs tree" >/dev/null
-    unzip -tq ours.zip >/dev/null || { echo "unzip -t finds the PKZIP archive unsound"; exit 1; }
-    python3 - "$work/zip.json" "$(stat -c %s ours.zip)" "$(stat -c %s theirs.zip)" "$label" <<'PY'
-import json, sys
-ours, theirs = (r["median"] for r in json.load(open(sys.argv[1]))["results"])
-size_ours, size_theirs = int(sys.argv[2]), int(sys.argv[3])
-print(f"zip the tree, {sys.argv[4]}: PKZIP {ours:.3f} s, zip {theirs:.3f} s, ratio {ours / theirs:.2f}; "
-      f"archive {size_ours / 1048576:.1f} MiB against {size_theirs / 1048576:.1f} MiB, "
-      f"ratio {size_ours / size_theirs:.3f}")
+report() {  # TITLE GOAL OURS_ZIP THEIRS_ZIP JSON...
+    python3 - "$@" <<'PY'
+import json, os, statistics, sys
+title, goal, ours_zip, theirs_zip = sys.argv[1:5]
+rounds = [[r["median"] for r in json.load(open(path))["results"]] for path in sys.argv[5:]]
+ours, theirs = (statistics.median(times) for times in zip(*rounds))
+size = os.path.getsize(ours_zip) / os.path.getsize(theirs_zip)
+print(f"{title}: PKZIP {ours:.3f} s, zip {theirs:.3f} s, ratio {ours / theirs:.2f} "
+      f"(goal <= {goal}); archive size ratio {size:.3f}")
 PY
 }
-compare "$(nproc) processors (target ratio <= 0.25)"
-compare "one processor (taskset -c 0; target ratio <= 1)" taskset -c 0
+
+# The threads must follow the affinity, not the machine's processor count.
+# The two take turns, one run each a round, so that what else the machine
+# does at the time weighs on both alike; the medians are over the rounds.
+compare() {  # NAME
+    local i r goal
+    for i in "${!sets[@]}"; do
+        goal=0.6
+        [[ ${sets[$i]} == *,* ]] || goal=1.0
+        for r in $(seq 0 "$runs"); do
+            (cd "$work" && hyperfine -N --style none --runs 1 --export-json "$out/round$r.json" \
+                --prepare "rm -f $out/ours.zip" --prepare "rm -f $out/theirs.zip" \
+                -n PKZIP "taskset -c ${sets[$i]} $pkzip -r$level $out/ours.zip $1" \
+                -n "zip -r -q" "taskset -c ${sets[$i]} zip -r -q -$level $out/theirs.zip $1" >/dev/null)
+        done
+        unzip -tq "$out/ours.zip" >/dev/null || { echo "unzip -t finds the PKZIP archive unsound"; exit 1; }
+        # Round 0 warms up.
+        report "zip $1, ${names[$i]}" "$goal" "$out/ours.zip" "$out/theirs.zip" \
+            $(seq -f "$out/round%g.json" 1 "$runs")
+    done
+}
+
+. "$here/lib/processor-sets.sh"
+tree mixed pkzip-20k
+compare pkzip-20k
+tree tiny pkzip-70k-tiny
+compare pkzip-70k-tiny

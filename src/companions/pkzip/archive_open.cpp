@@ -4,20 +4,26 @@
 #include <cstring>
 
 #include "companions/shared/archive_prefix.h"
+#include "companions/pkzip/buffered_writes.h"
 #include "companions/pkzip/interrupt.h"
 #include "companions/pkzip/prefix_source.h"
 
 namespace {
 // Through a source of our own when a program comes before the entries, so
 // that it stays: libzip alone writes the entries from the start of the file.
-zip_t* OpenFile(const ArchiveFile& archive, int flags, int& error) {
+zip_source_t* FileSource(const ArchiveFile& archive, zip_error_t* error) {
     auto prefix = archive.Exists && archive.Size > 0 ? FindArchivePrefix(archive.HostPath)
                                                      : std::nullopt;
-    if (!prefix) return zip_open(archive.HostPath.c_str(), flags, &error);
+    zip_source_t* file = prefix ? PrefixKeepingSource(archive.HostPath, *prefix, error)
+                                : zip_source_file_create(archive.HostPath.c_str(), 0, -1, error);
+    return file == nullptr ? nullptr : WithBufferedWrites(file, archive.HostPath, error);
+}
+
+zip_t* OpenFile(const ArchiveFile& archive, int flags, int& error) {
     zip_error_t details;
     zip_error_init(&details);
     zip_t* opened = nullptr;
-    if (zip_source_t* source = PrefixKeepingSource(archive.HostPath, *prefix, &details)) {
+    if (zip_source_t* source = FileSource(archive, &details)) {
         opened = zip_open_from_source(source, flags, &details);
         if (opened == nullptr) zip_source_free(source);
     }

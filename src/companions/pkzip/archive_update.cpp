@@ -27,17 +27,20 @@ std::vector<PlannedEntry> InArchiveOrder(zip_t* archive, std::vector<PlannedEntr
                                          std::vector<zip_int64_t>& indices) {
     zip_int64_t next = zip_get_num_entries(archive, 0);
     std::vector<std::pair<zip_int64_t, PlannedEntry>> ordered;
+    ordered.reserve(planned.size());
     for (const PlannedEntry& entry : planned)
         ordered.push_back({entry.Replaces >= 0 ? entry.Replaces : next++, entry});
     std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
     planned.clear();
     indices.clear();
+    indices.reserve(ordered.size());
     for (auto& [index, entry] : ordered) planned.push_back(entry), indices.push_back(index);
     return planned;
 }
 
 std::vector<CompressPipeline::Job> JobsOf(const std::vector<PlannedEntry>& planned) {
     std::vector<CompressPipeline::Job> jobs;
+    jobs.reserve(planned.size());
     for (const PlannedEntry& entry : planned) {
         const SourceFile& source = *entry.Source;
         jobs.push_back({source.HostPath, source.StoredName, source.IsDirectory ? 0 : source.Size});

@@ -25,8 +25,16 @@ public:
     static constexpr std::size_t DictionarySize = 32 * 1024;
 
 private:
+    z_stream* StreamFor(std::span<const std::uint8_t> dictionary, std::span<const std::uint8_t> data,
+                        bool last);
+
+    int level_;
     z_stream stream_{};
     bool ready_ = false;
+    // For a whole file that fits a small window: setting up the large one
+    // for each of many tiny files costs more than deflating them.
+    z_stream small_{};
+    bool smallReady_ = false;
 };
 
 // `data` as deflate blocks that store it unchanged.

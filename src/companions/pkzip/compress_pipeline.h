@@ -10,7 +10,9 @@ class ChunkDeflater;
 
 // Reads and compresses the files to be zipped on several threads, a piece at
 // a time, while the archive is written from the pieces in file order. Only a
-// bounded number of pieces is ahead of the writer at any time.
+// bounded number of pieces is ahead of the writer at any time. Small files go
+// to a thread and back to the writer in batches: a hand-off for each would
+// cost more than reading and deflating one of them.
 class CompressPipeline {
 public:
     struct Job {
@@ -25,6 +27,7 @@ public:
         bool Last = false;
         bool Stored = false;  // a whole file that deflating would grow: its own bytes
         std::string Problem;  // why the piece could not be made
+        std::size_t Job = 0;
     };
 
     // `level` 0 stores. Jobs of size 0 are passed over; the writer asks for
@@ -41,25 +44,36 @@ public:
     void Cancel();
 
     static constexpr std::uint64_t PieceSize = 256 * 1024;
+    // A batch of whole files holds at most this many bytes and files.
+    static constexpr std::uint64_t BatchBytes = PieceSize;
+    static constexpr std::size_t BatchFiles = 64;
 
 private:
-    struct Slot {
-        std::uint64_t Sequence = 0;
-        bool Ready = false;
-        std::size_t Job = 0;
-        Piece Made;
-    };
-    struct Claim {
-        std::uint64_t Sequence;
+    // One piece of a file, or a whole file.
+    struct Part {
         std::size_t Job;
         std::uint64_t Offset;
         std::uint64_t Length;
         bool Last;
     };
+    // What a thread makes in one go: a piece of a large file, or whole small
+    // files one after the other.
+    struct Claim {
+        std::uint64_t Sequence = 0;
+        std::vector<Part> Parts;
+    };
+    struct Slot {
+        std::uint64_t Sequence = 0;
+        bool Ready = false;
+        std::vector<Piece> Made;
+    };
     void Work();
     void SkipEmptyJobs();
+    Part NextPart();
     bool ClaimNext(Claim& claim);
-    Piece Make(const Claim& claim, ChunkDeflater* deflater) const;
+    struct Worker;  // what a thread keeps from one piece to the next
+    Piece Make(const Part& part, Worker& worker) const;
+    Piece TakeFromBatch(std::size_t job);
 
     std::vector<Job> jobs_;
     int level_;
@@ -72,5 +86,8 @@ private:
     std::size_t nextJob_ = 0;    // where the claims have got to
     std::uint64_t nextOffset_ = 0;
     bool cancelled_ = false;
+    // The writer's own: the batch it takes pieces from without the lock.
+    std::vector<Piece> batch_;
+    std::size_t batchNext_ = 0;
     std::vector<std::thread> threads_;
 };

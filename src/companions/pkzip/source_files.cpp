@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -58,36 +59,56 @@ std::string Problem(const std::string& what, const std::string& name, int error)
     return what + " " + name + ": " + std::strerror(error);
 }
 
+// A name in a directory and what lstat says of it, or stat for a link.
+struct Listed {
+    std::string Name;
+    struct stat Info {};
+    bool Link = false;
+    bool Found = false;  // else gone since it was listed, or a link that leads nowhere
+};
+
 // The entries of one directory in byte order, so archives come out the same
-// whatever order the host lists them in.
-int SortedNames(const std::string& dir, std::vector<std::string>& names) {
+// whatever order the host lists them in. They are looked at by their name in
+// the open directory, not by a path that is looked up again each time; the
+// directory is closed before those below it are opened, so a deep tree does
+// not hold a descriptor for each level.
+int ListSorted(const std::string& dir, std::vector<Listed>& entries) {
     DIR* handle = ::opendir(dir.c_str());
     if (handle == nullptr) return errno;
     errno = 0;
     while (const dirent* entry = ::readdir(handle)) {
         std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
+        if (name != "." && name != "..") entries.push_back({std::move(name)});
     }
-    int error = errno;
+    if (int error = errno) {
+        ::closedir(handle);
+        return error;
+    }
+    std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.Name < b.Name; });
+    int fd = ::dirfd(handle);
+    for (Listed& entry : entries) {
+        const char* name = entry.Name.c_str();
+        entry.Found = ::fstatat(fd, name, &entry.Info, AT_SYMLINK_NOFOLLOW) == 0;
+        entry.Link = entry.Found && S_ISLNK(entry.Info.st_mode);
+        if (entry.Link) entry.Found = ::fstatat(fd, name, &entry.Info, 0) == 0;
+    }
     ::closedir(handle);
-    std::sort(names.begin(), names.end());
-    return error;
+    return 0;
 }
 
 // Links to directories are not followed, so no tree leads back into itself.
 std::string Collector::Walk(const std::string& dir, const std::string& storedDir) {
-    std::vector<std::string> names;
-    if (int error = SortedNames(dir, names)) return Problem("cannot read the directory", dir, error);
-    for (const std::string& name : names) {
+    std::vector<Listed> entries;
+    if (int error = ListSorted(dir, entries)) return Problem("cannot read the directory", dir, error);
+    for (const Listed& entry : entries) {
         if (Interrupted()) return "interrupted";
-        std::string path = HostPath::Join(dir, name);
-        std::string stored = storedDir + name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) continue;  // gone since it was listed
-        bool link = S_ISLNK(info.st_mode);
-        if (link && ::stat(path.c_str(), &info) != 0) {
+        std::string stored = storedDir + entry.Name;
+        const struct stat& info = entry.Info;
+        if (!entry.Found && !entry.Link) continue;  // gone since it was listed
+        std::string path = HostPath::Join(dir, entry.Name);
+        if (!entry.Found) {
             Skipping(stored, "a link that leads nowhere");
-        } else if (S_ISDIR(info.st_mode) && link) {
+        } else if (S_ISDIR(info.st_mode) && entry.Link) {
             Skipping(stored, "a link to a directory");
         } else if (S_ISDIR(info.st_mode)) {
             if (std::string problem = Add(path, stored + "/", info); !problem.empty()) return problem;

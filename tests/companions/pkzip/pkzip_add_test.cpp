@@ -1,4 +1,7 @@
+#include <map>
 #include <random>
+#include <set>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -21,6 +24,20 @@ std::string Prose(std::size_t size, unsigned seed) {
     while (text.size() < size) text += words[generator() % 8];
     text.resize(size);
     return text;
+}
+
+// Each entry's method in the rows of `unzip -v`, by name.
+std::map<std::string, std::string> MethodsOf(const std::string& details) {
+    std::map<std::string, std::string> methods;
+    std::istringstream rows(details);
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream fields(row);
+        std::string length, method, size, ratio, date, time, crc, name;
+        if (fields >> length >> method >> size >> ratio >> date >> time >> crc >> name &&
+            ratio.ends_with('%'))
+            methods[name] = method;
+    }
+    return methods;
 }
 
 TEST_F(PkzipTest, ArchivesPassUnzipTestAndHoldTheFilesAsTheyWere) {
@@ -55,6 +72,52 @@ TEST_F(PkzipTest, LargeFilesComeBackWholeAtEveryLevel) {
         EXPECT_EQ(details.find("Defl:") == std::string::npos, level == "-0") << details;
     }
     EXPECT_LT(c.Read("levels-9.zip").size(), c.Read("levels-0.zip").size() * 3 / 4);
+}
+
+// Small files travel to the compressing threads and back in batches, which
+// a file of several pieces, an empty file or a directory interrupts; each
+// file must come back as it was, under the method chosen for it, on one
+// processor and on all of them.
+TEST_F(PkzipTest, ManySmallFilesComeBackExactlyUnderTheirOwnMethod) {
+    std::map<std::string, std::string> files;
+    std::set<std::string> growing;  // what deflating would make larger
+    for (int i = 0; i < 600; ++i) {
+        std::string name = "tree/d" + std::to_string(i % 7) + "/f" + std::to_string(i);
+        std::string& bytes = files[name];
+        if (i == 300) bytes = Prose(900000, 20) + RandomBytes(400000, 21);
+        else if (i % 4 == 0) bytes = RandomBytes(30 + i % 300, 100 + i), growing.insert(name);
+        else if (i % 9 == 1) bytes = std::string(1 + i % 3, 'x'), growing.insert(name);
+        else if (i % 11 == 2) bytes = "";
+        else bytes = Prose(200 + i * 7 % 900, 1000 + i);
+        c.Write(name, bytes);
+    }
+    cpu_set_t allowed, first;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &allowed)) ++cpu;
+    CPU_ZERO(&first);
+    CPU_SET(cpu, &first);
+    for (bool one : {true, false}) {
+        SCOPED_TRACE(one ? "one processor" : "every processor");
+        std::string archive = one ? "one.zip" : "all.zip";
+        ProgramRun run = Pkzip({"-r", archive, "tree"}, "", [&] {
+            if (one) ::sched_setaffinity(0, sizeof first, &first);
+        });
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        ExpectSound(archive);
+        std::map<std::string, std::string> methods = MethodsOf(Unzip({"-v", c.Path(archive)}).Output);
+        std::string out = one ? "out-one" : "out-all";
+        ASSERT_EQ(Unzip({"-q", c.Path(archive), "-d", c.Path(out)}).Status, 0);
+        for (const auto& [name, bytes] : files) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(c.Read(out + "/" + name) == bytes);
+            bool stored = methods[name] == "Stored";
+            EXPECT_EQ(stored, bytes.empty() || growing.count(name) > 0) << methods[name];
+            std::string said = stored ? "(stored 0%)" : "(deflated ";
+            EXPECT_NE(run.Output.find("  adding: " + name + " " + said), std::string::npos)
+                << run.Output;
+        }
+    }
 }
 
 TEST_F(PkzipTest, RecursionStoresPathsRelativeToTheWorkingDirectory) {
@@ -338,6 +401,26 @@ TEST_F(PkzipTest, RecursionSkipsANamedLinkToADirectory) {
     EXPECT_EQ(Listed("flat.zip"), (Names{"real/x.txt"}));
     EXPECT_NE(run.Output.find("  skipping: link (a link to a directory)"), std::string::npos)
         << run.Output;
+}
+
+// Inside a tree a link to a file is zipped as the file, and what is no
+// regular file or directory is passed over and said so.
+TEST_F(PkzipTest, RecursionFollowsLinksToFilesOnly) {
+    c.Write("tree/a.txt", "a");
+    c.Write("tree/sub/b.txt", "b");
+    ASSERT_EQ(::symlink("a.txt", c.Path("tree/file-link").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", c.Path("tree/dir-link").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", c.Path("tree/dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo(c.Path("tree/fifo").c_str(), 0600), 0);
+    ProgramRun run = Pkzip({"-r", "walked", "tree"});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(Listed("walked.zip"),
+              (Names{"tree/", "tree/a.txt", "tree/file-link", "tree/sub/", "tree/sub/b.txt"}));
+    EXPECT_EQ(Printed("walked.zip", "tree/file-link"), "a");
+    for (const char* line : {"  skipping: tree/dangling (a link that leads nowhere)",
+                             "  skipping: tree/dir-link (a link to a directory)",
+                             "  skipping: tree/fifo (not a regular file)"})
+        EXPECT_NE(run.Output.find(line), std::string::npos) << run.Output;
 }
 
 TEST_F(PkzipTest, ViewListsTheEntries) {
