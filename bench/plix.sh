@@ -2,8 +2,10 @@
 # PLIX against `pr -l 56 -o 7` on a 100 MiB text file, side by side in one
 # run: the median time ratio (aim: at most 0.1) and PLIX's peak memory for a
 # large and a small source (aim: at most 4 MB whatever the size). PLIX writes
-# on a second thread when it may use more than one processor, so run it under
-# `taskset -c 0`, `0-1` and `0-3` too. Usage: bench/plix.sh BUILD_DIR
+# on a second thread when it may use more than one processor, so each is timed
+# on every processor the run may use and again on the first one, two and four
+# of them, beside the goals of 1.0 on one processor and 0.6 on two and more.
+# Usage: bench/plix.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build}
 plix="$build/src/formatter/plix"
@@ -34,16 +36,23 @@ for _ in $(seq 100); do cat "$work/chunk"; done >"$work/src"
 head -c 1000 "$work/chunk" >"$work/small"
 echo "source: $(($(stat -c %s "$work/src") / 1048576)) MiB, $(wc -l <"$work/src") lines; $(nproc) processors"
 
-hyperfine --style basic --warmup 1 --runs 7 --prepare "rm -f $work/dst" \
-    --export-csv "$work/times.csv" \
-    -n plix "$plix $work/src $work/dst </dev/null" \
-    -n pr "pr -l 56 -o 7 $work/src >$work/dst"
-
-awk -F, 'NR > 1 { median[$1] = $4 }
-    END {
-        printf "median plix %.3f s, pr %.3f s, ratio %.3f (aim <= 0.1)\n",
-            median["plix"], median["pr"], median["plix"] / median["pr"]
-    }' "$work/times.csv"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/processor-sets.sh"
+for i in "${!sets[@]}"; do
+    pin="taskset -c ${sets[$i]}"
+    hyperfine --style basic --warmup 1 --runs 7 --prepare "rm -f $work/dst" \
+        --export-csv "$work/times.csv" \
+        -n plix "$pin $plix $work/src $work/dst </dev/null" \
+        -n pr "$pin pr -l 56 -o 7 $work/src >$work/dst" >/dev/null
+    goal=0.6
+    [[ ${sets[$i]} == *,* ]] || goal=1.0
+    awk -F, -v where="${names[$i]}" -v goal="$goal" 'NR > 1 { median[$1] = $4 }
+        END {
+            ratio = median["plix"] / median["pr"]
+            printf "%22s: plix %.3f s, pr %.3f s, ratio %.3f (aim <= 0.1; goal <= %s, %s)\n",
+                where, median["plix"], median["pr"], ratio, goal, ratio <= goal ? "met" : "missed"
+        }' "$work/times.csv"
+done
 
 peak() { rm -f "$work/dst"; /usr/bin/time -f %M "$@" 2>&1 >/dev/null </dev/null | tail -1; }
 big=$(peak "$plix" "$work/src" "$work/dst")
