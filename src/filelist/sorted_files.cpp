@@ -4,9 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "filelist/entry_format.h"
+#include "filelist/merge_split.h"
 #include "platform/ascii_case.h"
+#include "platform/processors.h"
 
 namespace {
 
@@ -116,39 +121,75 @@ void Sort(ThreadShare& share) {
     share.Keys = std::move(sorted);
 }
 
+// Below this many files one thread merges faster than several start.
+constexpr std::size_t BigMerge = 4096;
+
 std::size_t FileCountOf(const std::vector<ThreadShare>& shares) {
     std::size_t count = 0;
     for (const ThreadShare& share : shares) count += share.Entries.size();
     return count;
 }
 
+// The entries of the runs' stretches [from, to), merged, moved to `out` on.
+template <class Out>
+void MergeStretch(const std::vector<ThreadShare*>& runs, std::vector<std::size_t> from,
+                  const std::vector<std::size_t>& to, Out out) {
+    std::vector<std::size_t> open;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        if (from[r] < to[r]) open.push_back(r);
+    while (!open.empty()) {
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < open.size(); ++i)
+            if (runs[open[i]]->Before(from[open[i]], *runs[open[first]], from[open[first]])) first = i;
+        std::size_t r = open[first];
+        *out++ = std::move(runs[r]->Entries[from[r]]);
+        if (++from[r] == to[r]) open.erase(open.begin() + static_cast<long>(first));
+    }
+}
+
+// A big list is merged on as many threads as there are processors, each
+// writing its own stretch of it, cut where a share of the files ends: the
+// 100,000 moves are a few milliseconds that nothing else overlaps.
 void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
-    struct Run {
-        ThreadShare* Share;
-        std::size_t Next;
-    };
-    std::vector<Run> runs;
+    std::vector<ThreadShare*> runs;
     for (ThreadShare& share : shares)
-        if (!share.Entries.empty()) runs.push_back({&share, 0});
+        if (!share.Entries.empty()) runs.push_back(&share);
     if (runs.size() == 1 && list.empty()) {
-        list.swap(runs.front().Share->Entries);
+        list.swap(runs.front()->Entries);
         return;
     }
-    list.reserve(FileCountOf(shares));
-    while (!runs.empty()) {
-        std::size_t first = 0;
-        for (std::size_t i = 1; i < runs.size(); ++i)
-            if (runs[i].Share->Before(runs[i].Next, *runs[first].Share, runs[first].Next)) first = i;
-        Run& run = runs[first];
-        list.push_back(std::move(run.Share->Entries[run.Next]));
-        if (++run.Next == run.Share->Entries.size()) runs.erase(runs.begin() + static_cast<long>(first));
+    std::size_t files = FileCountOf(shares), base = list.size();
+    std::vector<std::size_t> lengths;
+    for (ThreadShare* run : runs) lengths.push_back(run->Entries.size());
+    std::size_t parts = files < BigMerge ? 1 : std::min(UsableProcessors(), FileSystem::MaxListingThreads);
+    list.reserve(base + files);
+    if (parts == 1) return MergeStretch(runs, std::vector<std::size_t>(runs.size(), 0), lengths,
+                                        std::back_inserter(list));
+    list.resize(base + files);
+    auto before = [&runs](std::size_t r, std::size_t i, std::size_t s, std::size_t j) {
+        return runs[r]->Before(i, *runs[s], j);
+    };
+    std::vector<std::vector<std::size_t>> cuts{std::vector<std::size_t>(runs.size(), 0)};
+    for (std::size_t p = 1; p < parts; ++p) cuts.push_back(MergeCut(lengths, p * files / parts, before));
+    cuts.push_back(lengths);
+    auto merge = [&](std::size_t p) {
+        MergeStretch(runs, cuts[p], cuts[p + 1], list.data() + base + p * files / parts);
+    };
+    std::vector<std::thread> helpers;
+    std::size_t p = 1;
+    try {
+        for (; p < parts; ++p) helpers.emplace_back(merge, p);
+    } catch (const std::system_error&) {
     }
+    for (std::size_t q = p; q < parts; ++q) merge(q);
+    merge(0);
+    for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
 
 // Entries are formatted, keyed and sorted on the threads that look the files
-// up; only merging their shares is left to the calling thread.
+// up; their shares are merged after.
 int ReadSortedFiles(const FileSystem& files, const std::string& hostDir, std::vector<FileEntry>& list,
                     FileTotals& totals) {
     std::vector<ThreadShare> shares(FileSystem::MaxListingThreads);

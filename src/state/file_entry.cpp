@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 #include "platform/ascii_case.h"
+#include "platform/processors.h"
 #include "platform/shown_text.h"
 
 std::string NameField(const FileEntry& entry) {
@@ -35,13 +38,17 @@ std::size_t ShownHashOf(const std::string& realName) {
     return std::hash<std::string>{}(ShownName(realName));
 }
 
-void MarkTwins(std::vector<FileEntry>& list) {
+namespace {
+// Twins share a hash, so the files whose hash has top bit `part` (of two
+// parts, or every file when `parts` is 1) are marked among themselves, and
+// two threads mark the two halves of a big list side by side.
+void MarkTwinsOf(std::vector<FileEntry>& list, std::size_t part, std::size_t parts) {
+    auto inPart = [&](const FileEntry& e) { return parts == 1 || (e.ShownHash >> 63) == part; };
     std::size_t size = 1;
-    while (size < 2 * list.size()) size *= 2;
+    while (size < 2 * list.size() / parts) size *= 2;
     std::vector<std::uint32_t> slots(size, 0);  // an entry's place + 1; 0 is free
-    for (FileEntry& entry : list)
-        if (entry.ShownHash == 0) entry.ShownHash = ShownHashOf(entry.RealName);
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!inPart(list[i])) continue;
         for (std::size_t at = list[i].ShownHash & (size - 1);; at = (at + 1) & (size - 1)) {
             std::size_t other = slots[at];
             if (other == 0) {
@@ -55,4 +62,20 @@ void MarkTwins(std::vector<FileEntry>& list) {
             break;
         }
     }
+}
+}  // namespace
+
+void MarkTwins(std::vector<FileEntry>& list) {
+    for (FileEntry& entry : list)
+        if (entry.ShownHash == 0) entry.ShownHash = ShownHashOf(entry.RealName);
+    constexpr std::size_t BigList = 4096;
+    if (list.size() < BigList || UsableProcessors() < 2) return MarkTwinsOf(list, 0, 1);
+    std::thread other;
+    try {
+        other = std::thread([&list] { MarkTwinsOf(list, 1, 2); });
+    } catch (const std::system_error&) {
+        return MarkTwinsOf(list, 0, 1);
+    }
+    MarkTwinsOf(list, 0, 2);
+    other.join();
 }

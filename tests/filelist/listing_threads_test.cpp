@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ std::string Described(const std::string& name, const FileDetails& d) {
 std::vector<std::string> Described(const std::vector<FileEntry>& list) {
     std::vector<std::string> out;
     for (const FileEntry& e : list)
-        out.push_back(Described(e.RealName, e.Details) + " " + std::to_string(e.ShownHash));
+        out.push_back(Described(e.RealName, e.Details) + " " + std::to_string(e.ShownHash) +
+                      (e.Twin ? " twin" : ""));
     return out;
 }
 
@@ -70,6 +72,7 @@ std::vector<std::string> Described(const std::vector<DirectoryEntry>& list) {
 // files, names in three scripts and names that differ only in case.
 struct ListingThreads : ::testing::Test {
     static constexpr int Plain = 6000;
+    static constexpr int TwinPairs = 20;
     Drive c{"C"};
 
     void SetUp() override {
@@ -81,6 +84,11 @@ struct ListingThreads : ::testing::Test {
         for (const char* name : {"Ελληνικά.txt", "русский текст.doc", "日本語のファイル.txt", "Same.TXT",
                                  "same.txt", ".hidden", "locked.txt"})
             c.Write(name, name);
+        // Pairs apart only in case, whose hashes fall on both halves.
+        for (int i = 0; i < TwinPairs; ++i) {
+            c.Write("Pair" + std::to_string(i) + ".TXT", "upper");
+            c.Write("pair" + std::to_string(i) + ".txt", "lower");
+        }
         c.SetMode("locked.txt", 0444);
         c.MakeDir("Sub");
         ::symlink(c.Path("Sub").c_str(), c.Path("ToSub").c_str());
@@ -96,6 +104,7 @@ struct ListingThreads : ::testing::Test {
     std::vector<std::string> Sorted(const FileSystem& files, FileTotals& totals) const {
         std::vector<FileEntry> list;
         EXPECT_EQ(ReadSortedFiles(files, c.Root(), list, totals), 0);
+        MarkTwins(list);
         return Described(list);
     }
     std::vector<std::string> HostOrder(const FileSystem& files) const {
@@ -119,7 +128,11 @@ TEST_F(ListingThreads, OneThreadAndSeveralListTheSameFilesInTheSameOrder) {
     several = Sorted(Files(), shared);
     severalInHostOrder = HostOrder(Files());
     // Every file but the directory and the link to it; nothing twice.
-    EXPECT_EQ(one.size(), static_cast<std::size_t>(Plain + 7 + 3));
+    EXPECT_EQ(one.size(), static_cast<std::size_t>(Plain + 2 * TwinPairs + 7 + 3));
+    // Same.TXT and same.txt and the pairs, and nothing else, are twins.
+    EXPECT_EQ(std::count_if(one.begin(), one.end(),
+                            [](const std::string& e) { return e.ends_with(" twin"); }),
+              2 * TwinPairs + 2);
     EXPECT_EQ(several, one);
     EXPECT_EQ(severalInHostOrder, oneInHostOrder);
     EXPECT_EQ(shared.Bytes, alone.Bytes);
