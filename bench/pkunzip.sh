@@ -33,58 +33,12 @@ fi
 
 if [ ! -f "$tree/.complete" ]; then
     rm -rf "$tree" "$archive"
-    python3 - "$tree" <<'PY'
-import os, random, sys
-root = sys.argv[1]
-rng = random.Random(11)
-words = ("int char for while return static const void struct if else case break "
-         "the of and archive entry name file size level data block table").split()
-# Slices of a long text at random places deflate as the text itself does.
-pool = " ".join(rng.choice(words) + ("\n" if rng.random() < 0.1 else "") for _ in range(1 << 20)).encode()
-skew = bytes(b if b < 48 else 0 for b in range(256))
-sizes = [min(int(rng.paretovariate(1.1) * 2500), 6 << 20) for _ in range(20000)]
-scale = 200e6 / sum(sizes)
-for i, size in enumerate(sizes):
-    size = max(1, int(size * scale))
-    d = os.path.join(root, f"d{i % 25:02d}", f"e{i % 8}", f"g{i % 5}")
-    os.makedirs(d, exist_ok=True)
-    kind = i % 5
-    if kind == 0:
-        data, ext = os.urandom(size), "bin"
-    elif kind == 1:
-        data, ext = os.urandom(size).translate(skew), "dat"
-    else:
-        start = rng.randrange(len(pool) - min(size, len(pool) - 1))
-        data, ext = (pool * (size // len(pool) + 2))[start:start + size], "txt"
-    with open(os.path.join(d, f"f{i:05d}.{ext}"), "wb") as f:
-        f.write(data)
-PY
+    python3 "$here/lib/make-zip-trees.py" mixed "$tree"
     touch "$tree/.complete"
 fi
-# Source files from a few dozen bytes to a few hundred, some twenty to a
-# directory, three to five levels down.
 if [ ! -f "$tiny/.complete" ]; then
     rm -rf "$tiny" "$tiny_archive"
-    python3 - "$tiny" <<'PY'
-import os, random, sys
-root = sys.argv[1]
-rng = random.Random(23)
-words = ("int char for while return static const void struct if else case break "
-         "include namespace class public private std string size_t auto").split()
-parts = "src lib core util io net ui test docs include impl detail platform tools".split()
-made = 0
-while made < 70000:
-    depth = rng.randint(2, 4)
-    d = os.path.join(root, *(f"{rng.choice(parts)}{rng.randrange(12)}" for _ in range(depth)))
-    os.makedirs(d, exist_ok=True)
-    for _ in range(min(rng.randint(5, 35), 70000 - made)):
-        size = int(rng.lognormvariate(5.0, 0.8)) + 10
-        text = " ".join(rng.choice(words) for _ in range(size // 4 + 1))[:size] + "\n"
-        name = os.path.join(d, f"f{made:05d}.{rng.choice(['c', 'h', 'cpp', 'txt'])}")
-        with open(name, "w") as f:
-            f.write(text)
-        made += 1
-PY
+    python3 "$here/lib/make-zip-trees.py" sources "$tiny"
     touch "$tiny/.complete"
 fi
 # Each archive as zip -r -q makes it.

@@ -3,7 +3,10 @@
 # files and 200 MB of text, bytes that do not deflate and bytes that deflate
 # a little, sizes spread as in a home directory; `tiny` holds 70,000 text
 # files of tens to a few hundred bytes spread over directories as a source
-# tree is. Usage: make-zip-trees.py mixed|tiny DIR
+# tree is, in 1,000 directories of three levels; `sources` holds 70,000
+# source files of a few dozen bytes to a few hundred, some twenty to a
+# directory, two to four levels down in some 7,000 directories, as PKUNZIP
+# unpacks them. Usage: make-zip-trees.py mixed|tiny|sources DIR
 import os, random, sys
 
 WORDS = ("int char for while return static const void struct if else case break "
@@ -56,5 +59,22 @@ def tiny(root):
         write(os.path.join(d, f"t{i:05d}.{exts[i % len(exts)]}"), "".join(out).encode()[:size])
 
 
+def sources(root):
+    rng = random.Random(23)
+    words = ("int char for while return static const void struct if else case break "
+             "include namespace class public private std string size_t auto").split()
+    parts = "src lib core util io net ui test docs include impl detail platform tools".split()
+    made = 0
+    while made < 70000:
+        depth = rng.randint(2, 4)
+        d = os.path.join(root, *(f"{rng.choice(parts)}{rng.randrange(12)}" for _ in range(depth)))
+        os.makedirs(d, exist_ok=True)
+        for _ in range(min(rng.randint(5, 35), 70000 - made)):
+            size = int(rng.lognormvariate(5.0, 0.8)) + 10
+            text = " ".join(rng.choice(words) for _ in range(size // 4 + 1))[:size] + "\n"
+            write(os.path.join(d, f"f{made:05d}.{rng.choice(['c', 'h', 'cpp', 'txt'])}"), text.encode())
+            made += 1
+
+
 kind, root = sys.argv[1], sys.argv[2]
-{"mixed": mixed, "tiny": tiny}[kind](root)
+{"mixed": mixed, "tiny": tiny, "sources": sources}[kind](root)
