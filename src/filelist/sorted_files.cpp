@@ -161,10 +161,12 @@ void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
     std::size_t files = FileCountOf(shares), base = list.size();
     std::vector<std::size_t> lengths;
     for (ThreadShare* run : runs) lengths.push_back(run->Entries.size());
-    std::size_t parts = files < BigMerge ? 1 : std::min(UsableProcessors(), FileSystem::MaxListingThreads);
+    std::size_t parts = files < BigMerge ? 1
+                                         : std::min(UsableProcessors(), FileSystem::MaxListingThreads);
     list.reserve(base + files);
-    if (parts == 1) return MergeStretch(runs, std::vector<std::size_t>(runs.size(), 0), lengths,
-                                        std::back_inserter(list));
+    if (parts == 1)
+        return MergeStretch(runs, std::vector<std::size_t>(runs.size(), 0), lengths,
+                            std::back_inserter(list));
     list.resize(base + files);
     auto before = [&runs](std::size_t r, std::size_t i, std::size_t s, std::size_t j) {
         return runs[r]->Before(i, *runs[s], j);

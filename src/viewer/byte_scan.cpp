@@ -33,7 +33,8 @@ PairHits PairTail(const char* data, std::size_t first, std::size_t count, PairBy
     std::uint64_t hits = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const char* start = data + first + k;
-        if (Passes(start + a.offset, a) && Passes(start + b.offset, b) && Passes(start + third.offset, third))
+        if (Passes(start + a.offset, a) && Passes(start + b.offset, b) &&
+            Passes(start + third.offset, third))
             hits |= std::uint64_t{1} << k;
     }
     return {first, hits};

@@ -130,9 +130,9 @@ TEST_F(ListingThreads, OneThreadAndSeveralListTheSameFilesInTheSameOrder) {
     // Every file but the directory and the link to it; nothing twice.
     EXPECT_EQ(one.size(), static_cast<std::size_t>(Plain + 2 * TwinPairs + 7 + 3));
     // Same.TXT and same.txt and the pairs, and nothing else, are twins.
-    EXPECT_EQ(std::count_if(one.begin(), one.end(),
-                            [](const std::string& e) { return e.ends_with(" twin"); }),
-              2 * TwinPairs + 2);
+    EXPECT_EQ(
+        std::count_if(one.begin(), one.end(), [](const std::string& e) { return e.ends_with(" twin"); }),
+        2 * TwinPairs + 2);
     EXPECT_EQ(several, one);
     EXPECT_EQ(severalInHostOrder, oneInHostOrder);
     EXPECT_EQ(shared.Bytes, alone.Bytes);

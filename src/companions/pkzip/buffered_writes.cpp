@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "companions/pkzip/source_errors.h"
+
 namespace {
 // Enough for the headers of many small entries, so going back to one finds
 // it still in memory.
@@ -20,19 +22,6 @@ struct WriteBuffer {
     std::size_t Cursor = 0;             // the write position within Pending
     zip_error_t Error{};
 };
-
-zip_int64_t FailedWith(WriteBuffer& state, int zipError, int systemError) {
-    zip_error_set(&state.Error, zipError, systemError);
-    return -1;
-}
-
-// Passes on what the inner source reported.
-zip_int64_t Failed(WriteBuffer& state) {
-    zip_error_t* inner = zip_source_error(state.Inner);
-    return FailedWith(state, zip_error_code_zip(inner), zip_error_code_system(inner));
-}
-
-zip_int64_t Checked(WriteBuffer& state, zip_int64_t result) { return result < 0 ? Failed(state) : result; }
 
 bool HandOn(WriteBuffer& state, const std::uint8_t* bytes, std::size_t length) {
     std::size_t done = 0;
@@ -68,7 +57,8 @@ zip_int64_t Write(WriteBuffer& state, const void* data, zip_uint64_t length) {
     std::vector<std::uint8_t>& pending = state.Pending;
     if (state.Cursor == pending.size() && pending.size() + length > Capacity) {
         if (!Flush(state)) return -1;
-        if (length >= Capacity) return HandOn(state, bytes, length) ? static_cast<zip_int64_t>(length) : -1;
+        if (length >= Capacity)
+            return HandOn(state, bytes, length) ? static_cast<zip_int64_t>(length) : -1;
     }
     // Going back to a header overwrites what is there; anything past the end is added.
     std::size_t over = std::min<std::size_t>(length, pending.size() - state.Cursor);
@@ -86,7 +76,8 @@ zip_int64_t SeekWrite(WriteBuffer& state, void* data, zip_uint64_t length) {
         if (zip_source_seek_write(state.Inner, args->offset, SEEK_END) != 0) return Failed(state);
         return StartAtInner(state);
     }
-    zip_int64_t from = args->whence == SEEK_CUR ? static_cast<zip_int64_t>(state.Base + state.Cursor) : 0;
+    zip_int64_t from = args->whence == SEEK_CUR ? static_cast<zip_int64_t>(state.Base + state.Cursor)
+                                                : 0;
     zip_int64_t target = from + args->offset;
     if ((args->whence != SEEK_SET && args->whence != SEEK_CUR) || target < 0)
         return FailedWith(state, ZIP_ER_INVAL, 0);

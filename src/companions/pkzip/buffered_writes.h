@@ -9,5 +9,4 @@
 // entry, which is most of the writing when the files are small. Reading
 // goes to `inner` unchanged; removing takes the file at `hostPath`. Takes
 // `inner` over, also when it fails: then null, with `error` set.
-zip_source_t* WithBufferedWrites(zip_source_t* inner, const std::string& hostPath,
-                                 zip_error_t* error);
+zip_source_t* WithBufferedWrites(zip_source_t* inner, const std::string& hostPath, zip_error_t* error);

@@ -124,9 +124,8 @@ CompressPipeline::Piece CompressPipeline::Make(const Part& part, Worker& worker)
     piece.Length = part.Length;
     piece.Last = part.Last;
     const Job& job = jobs_[part.Job];
-    std::uint64_t before = deflater
-                               ? std::min<std::uint64_t>(part.Offset, ChunkDeflater::DictionarySize)
-                               : 0;
+    std::uint64_t before = deflater ? std::min<std::uint64_t>(part.Offset, ChunkDeflater::DictionarySize)
+                                    : 0;
     if (int error = ReadRange(worker.Files, job.HostPath, part.Offset - before, before + part.Length,
                               job.Size, input)) {
         piece.Problem = error == Changed ? job.Name + " changed while being zipped"

@@ -47,10 +47,10 @@ bool Refill(EntryState& state) {
     if (!state.Current.Problem.empty()) return false;
     // Most files are one piece, and joining a checksum to nothing costs as much
     // as joining it to something.
-    state.Crc = state.Length == 0 ? state.Current.Crc
-                                  : static_cast<std::uint32_t>(crc32_combine(
-                                        state.Crc, state.Current.Crc,
-                                        static_cast<z_off_t>(state.Current.Length)));
+    state.Crc = state.Length == 0
+                    ? state.Current.Crc
+                    : static_cast<std::uint32_t>(crc32_combine(
+                          state.Crc, state.Current.Crc, static_cast<z_off_t>(state.Current.Length)));
     state.Length += state.Current.Length;
     state.AllTaken = state.Current.Last;
     return true;
