@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "companions/pkzip/source_errors.h"
+#include "companions/pkzip/source_state.h"
 
 namespace {
 // Enough for the headers of many small entries, so going back to one finds
@@ -160,13 +160,5 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
 }  // namespace
 
 zip_source_t* WithBufferedWrites(zip_source_t* inner, const std::string& hostPath, zip_error_t* error) {
-    auto* state = new WriteBuffer{inner, hostPath, {}, 0, 0, {}};
-    zip_error_init(&state->Error);
-    zip_source_t* source = zip_source_function_create(Callback, state, error);
-    if (source == nullptr) {
-        zip_source_free(inner);
-        zip_error_fini(&state->Error);
-        delete state;
-    }
-    return source;
+    return SourceAround(new WriteBuffer{inner, hostPath, {}, 0, 0, {}}, Callback, error);
 }

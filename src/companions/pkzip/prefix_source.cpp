@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "companions/pkzip/source_errors.h"
+#include "companions/pkzip/source_state.h"
 
 namespace {
 struct PrefixState {
@@ -121,13 +121,5 @@ zip_source_t* PrefixKeepingSource(const std::string& hostPath, const ArchivePref
                                   zip_error_t* error) {
     zip_source_t* file = zip_source_file_create(hostPath.c_str(), 0, -1, error);
     if (file == nullptr) return nullptr;
-    auto* state = new PrefixState{file, hostPath, prefix, {}};
-    zip_error_init(&state->Error);
-    zip_source_t* source = zip_source_function_create(Callback, state, error);
-    if (source == nullptr) {
-        zip_source_free(file);
-        zip_error_fini(&state->Error);
-        delete state;
-    }
-    return source;
+    return SourceAround(new PrefixState{file, hostPath, prefix, {}}, Callback, error);
 }

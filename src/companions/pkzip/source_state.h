@@ -1,7 +1,7 @@
 #pragma once
 #include <zip.h>
 
-// What the libzip sources of ours report: a state holds its own `Error` and
+// What the libzip sources of ours share: a state holds its own `Error` and
 // the `Inner` source it reads and writes through, whose failures it passes on.
 
 template <typename State>
@@ -19,4 +19,18 @@ zip_int64_t Failed(State& state) {
 template <typename State>
 zip_int64_t Checked(State& state, zip_int64_t result) {
     return result < 0 ? Failed(state) : result;
+}
+
+// A source of ours around `state`, which it owns from here on, with its inner
+// source; when it cannot be made, both are freed.
+template <typename State>
+zip_source_t* SourceAround(State* state, zip_source_callback callback, zip_error_t* error) {
+    zip_error_init(&state->Error);
+    zip_source_t* source = zip_source_function_create(callback, state, error);
+    if (source == nullptr) {
+        zip_source_free(state->Inner);
+        zip_error_fini(&state->Error);
+        delete state;
+    }
+    return source;
 }
