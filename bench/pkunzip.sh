@@ -2,7 +2,8 @@
 # PKUNZIP against Info-ZIP unzip, side by side on one archive of a generated
 # tree of about 20,000 files and 200 MB of text, bytes that do not deflate and
 # bytes that deflate a little: unpacking it against `unzip -q` (target ratio
-# <= 0.7) on every processor and on the first one, two and four, and listing
+# <= 0.7 on one processor, within its goal of 1.0, and <= 0.6 on two and
+# more) on every processor and on the first one, two and four, and listing
 # it against `unzip -v` (target ratio <= 1.0). Then an archive of 70,000 tiny
 # files (tens to a few hundred bytes) in a source tree's directories, where
 # the cost is one file's making: unpacking it against `unzip -q`, with the
@@ -66,7 +67,7 @@ import json, sys
 title, target, path = sys.argv[1:4]
 (ours, ours_name), (theirs, theirs_name) = ((r["median"], r["command"]) for r in json.load(open(path))["results"])
 print(f"{title}: {ours_name} {ours:.3f} s, {theirs_name} {theirs:.3f} s, "
-      f"ratio {ours / theirs:.2f} (target <= {target})")
+      f"ratio {ours / theirs:.2f} (target <= {target}, {'met' if ours / theirs <= float(target) else 'missed'})")
 PY
 }
 
@@ -83,7 +84,7 @@ unpack() {  # TITLE ARCHIVE TARGET_FOR_ONE TARGET_FOR_TWO_OR_MORE
         report "$1, ${names[$i]}" "$target" "$work/pkunzip-unpack.json"
     done
 }
-unpack unpack "$archive" 0.7 0.7
+unpack unpack "$archive" 0.7 0.6
 unpack "unpack tiny files" "$tiny_archive" 1.0 0.6
 
 hyperfine -N --style basic --warmup 2 --runs $((runs * 4)) --export-json "$work/pkunzip-list.json" \
