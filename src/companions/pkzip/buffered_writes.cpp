@@ -147,11 +147,7 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
     // As libzip's file source answers: an empty file is no archive.
     case ZIP_SOURCE_ACCEPT_EMPTY: return 0;
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&state.Error, data, length);
-    case ZIP_SOURCE_FREE:
-        zip_source_free(state.Inner);
-        zip_error_fini(&state.Error);
-        delete &state;
-        return 0;
+    case ZIP_SOURCE_FREE: return FreeSource(state);
     case ZIP_SOURCE_SUPPORTS:
         return ZIP_SOURCE_SUPPORTS_WRITABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
     default: return FailedWith(state, ZIP_ER_OPNOTSUPP, 0);

@@ -100,11 +100,7 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_ROLLBACK_WRITE: zip_source_rollback_write(state.Inner); return 0;
     case ZIP_SOURCE_REMOVE: return Remove(state);
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&state.Error, data, length);
-    case ZIP_SOURCE_FREE:
-        zip_source_free(state.Inner);
-        zip_error_fini(&state.Error);
-        delete &state;
-        return 0;
+    case ZIP_SOURCE_FREE: return FreeSource(state);
     case ZIP_SOURCE_SUPPORTS:
         // Not cloning: a clone would keep the old offsets' start, not the prefix.
         return zip_source_make_command_bitmap(

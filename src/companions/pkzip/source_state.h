@@ -34,3 +34,12 @@ zip_source_t* SourceAround(State* state, zip_source_callback callback, zip_error
     }
     return source;
 }
+
+// The end of a source of ours: its state and inner source go with it.
+template <typename State>
+zip_int64_t FreeSource(State& state) {
+    zip_source_free(state.Inner);
+    zip_error_fini(&state.Error);
+    delete &state;
+    return 0;
+}
