@@ -40,7 +40,7 @@ bool HoldsDosAttributes(const std::string& hostDir, const NameBatch& first) {
 
 // The directory being listed, as every lookup needs it.
 struct ListedDirectory {
-    int Fd;
+    int Fd;  // what names are looked up from
     const std::string& Path;
     bool AskDosAttributes;
 };
@@ -104,9 +104,9 @@ private:
 // queue behind any one that grows the heap.
 class Lister {
 public:
-    Lister(int fd, std::vector<NameBatch> kept, const std::string& hostDir,
+    Lister(int fd, int lookFrom, std::vector<NameBatch> kept, const std::string& hostDir,
            const FileSystem::ListingVisitor& take, const FileSystem::ListingDone& done)
-        : dir_{fd, hostDir, false}, names_(fd, std::move(kept)), take_(take), done_(done) {}
+        : dir_{lookFrom, hostDir, false}, names_(fd, std::move(kept)), take_(take), done_(done) {}
 
     int Run() {
         NameBatch first, second;
@@ -180,6 +180,18 @@ private:
     BatchQueue queue_;
 };
 
+// A lookup by a name relative to a directory descriptor that threads share
+// takes a reference on it and gives it back, and with the threads on several
+// processors that one counter goes back and forth between them on every
+// lookup (4% of a big listing on two). The working directory is reached
+// without one, so the directory the process is in is looked into from there.
+int LookupBase(int fd, const struct stat& dir) {
+    struct stat working {};
+    bool isWorking = ::stat(".", &working) == 0 && working.st_dev == dir.st_dev &&
+                     working.st_ino == dir.st_ino;
+    return isWorking ? AT_FDCWD : fd;
+}
+
 }  // namespace
 
 int FileSystem::ListDirectory(const std::string& hostDir, const ListingVisitor& take,
@@ -189,7 +201,7 @@ int FileSystem::ListDirectory(const std::string& hostDir, const ListingVisitor& 
     if (dir.Get() < 0) return errno;
     struct stat now {};
     if (::fstat(dir.Get(), &now) != 0) return errno;
-    return Lister(dir.Get(), kept_->Take(now), hostDir, take, done).Run();
+    return Lister(dir.Get(), LookupBase(dir.Get(), now), kept_->Take(now), hostDir, take, done).Run();
 }
 
 int FileSystem::ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const {

@@ -36,6 +36,24 @@ private:
     cpu_set_t old_;
 };
 
+// The process in `dir` while it lives; back where it was after.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir)
+        : old_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::chdir(dir.c_str()), 0);
+    }
+    ~InDirectory() {
+        EXPECT_EQ(::fchdir(old_), 0);
+        ::close(old_);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    int old_;
+};
+
 int ProcessorsNow() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -137,6 +155,27 @@ TEST_F(ListingThreads, OneThreadAndSeveralListTheSameFilesInTheSameOrder) {
     EXPECT_EQ(severalInHostOrder, oneInHostOrder);
     EXPECT_EQ(shared.Bytes, alone.Bytes);
     EXPECT_EQ(shared.OnDisk, alone.OnDisk);
+}
+
+// The directory the process is in is looked into from there, any other one
+// from its descriptor: both give the same list.
+TEST_F(ListingThreads, TheWorkingDirectoryListsAsAnyOther) {
+    FileTotals elsewhere, inside;
+    std::vector<std::string> fromOutside, fromOutsideInHostOrder, fromInside, fromInsideInHostOrder;
+    {
+        InDirectory away("/");
+        fromOutside = Sorted(Files(), elsewhere);
+        fromOutsideInHostOrder = HostOrder(Files());
+    }
+    {
+        InDirectory in(c.Root());
+        fromInside = Sorted(Files(), inside);
+        fromInsideInHostOrder = HostOrder(Files());
+    }
+    EXPECT_EQ(fromOutside.size(), static_cast<std::size_t>(Plain + 2 * TwinPairs + 7 + 3));
+    EXPECT_EQ(fromInside, fromOutside);
+    EXPECT_EQ(fromInsideInHostOrder, fromOutsideInHostOrder);
+    EXPECT_EQ(inside.Bytes, elsewhere.Bytes);
 }
 
 // The tree scan and the look for a file in any case read the current
