@@ -81,19 +81,17 @@ private:
 };
 
 // Each listing thread's files and their totals, on cache lines of their own.
-// Once its last file is in, the thread sorts its share: the entries and
-// their keys side by side, so the merge of the shares reads each straight on.
+// Once its last file is in, the thread sorts its share's keys; the entries
+// stay in their blocks until the merge moves each, once, into the list.
 struct alignas(64) ThreadShare {
     FileBlocks Files;
-    // The sorted keys, which are kept where they were sorted; what each
-    // pointed to has moved into Entries.
-    std::vector<SortedFile> Keys;
-    std::vector<FileEntry> Entries;
+    std::vector<SortedFile> Keys;  // sorted
     FileTotals Totals;
 
+    FileEntry& Entry(std::size_t i) const { return Keys[i].File->Entry; }
     bool Before(std::size_t i, const ThreadShare& other, std::size_t j) const {
         int order = CompareKeys(Keys[i].Key, other.Keys[j].Key);
-        return order != 0 ? order < 0 : Entries[i].RealName < other.Entries[j].RealName;
+        return order != 0 ? order < 0 : Entry(i).RealName < other.Entry(j).RealName;
     }
 };
 
@@ -115,9 +113,6 @@ void Sort(ThreadShare& share) {
         int order = CompareKeys(a.Key, b.Key);
         return order != 0 ? order < 0 : a.File->Entry.RealName < b.File->Entry.RealName;
     });
-    share.Entries.reserve(sorted.size());
-    for (const SortedFile& f : sorted) share.Entries.push_back(std::move(f.File->Entry));
-    share.Files = FileBlocks();
     share.Keys = std::move(sorted);
 }
 
@@ -126,9 +121,11 @@ constexpr std::size_t BigMerge = 4096;
 
 std::size_t FileCountOf(const std::vector<ThreadShare>& shares) {
     std::size_t count = 0;
-    for (const ThreadShare& share : shares) count += share.Entries.size();
+    for (const ThreadShare& share : shares) count += share.Keys.size();
     return count;
 }
+
+constexpr std::size_t PrefetchAhead = 8;
 
 // The entries of the runs' stretches [from, to), merged, moved to `out` on.
 template <class Out>
@@ -142,7 +139,11 @@ void MergeStretch(const std::vector<ThreadShare*>& runs, std::vector<std::size_t
         for (std::size_t i = 1; i < open.size(); ++i)
             if (runs[open[i]]->Before(from[open[i]], *runs[open[first]], from[open[first]])) first = i;
         std::size_t r = open[first];
-        *out++ = std::move(runs[r]->Entries[from[r]]);
+        // The entries lie where their threads made them, in no order: asking
+        // for the next ones early hides most of the wait for memory.
+        if (from[r] + PrefetchAhead < to[r])
+            __builtin_prefetch(runs[r]->Keys[from[r] + PrefetchAhead].File);
+        *out++ = std::move(runs[r]->Entry(from[r]));
         if (++from[r] == to[r]) open.erase(open.begin() + static_cast<long>(first));
     }
 }
@@ -153,14 +154,10 @@ void MergeStretch(const std::vector<ThreadShare*>& runs, std::vector<std::size_t
 void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
     std::vector<ThreadShare*> runs;
     for (ThreadShare& share : shares)
-        if (!share.Entries.empty()) runs.push_back(&share);
-    if (runs.size() == 1 && list.empty()) {
-        list.swap(runs.front()->Entries);
-        return;
-    }
+        if (!share.Keys.empty()) runs.push_back(&share);
     std::size_t files = FileCountOf(shares), base = list.size();
     std::vector<std::size_t> lengths;
-    for (ThreadShare* run : runs) lengths.push_back(run->Entries.size());
+    for (ThreadShare* run : runs) lengths.push_back(run->Keys.size());
     std::size_t parts = files < BigMerge ? 1
                                          : std::min(UsableProcessors(), FileSystem::MaxListingThreads);
     list.reserve(base + files);
