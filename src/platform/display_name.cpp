@@ -28,6 +28,7 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 8> AccentedCapital
 
 char Lowered(char c) {
     auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return AsciiLower(c);
     for (auto [capital, small] : AccentedCapitals)
         if (byte == capital) return static_cast<char>(small);
     return AsciiLower(c);
