@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -33,7 +34,11 @@ SortKey KeyOf(const std::string& displayName, const std::string& realName) {
         bytes[i] = static_cast<unsigned char>(AsciiUpper(displayName[i]));
     std::memcpy(bytes.data() + ShownBytes, realName.data(), std::min(realName.size(), RealBytes));
     SortKey key{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) key[i / 8] = key[i / 8] << 8 | bytes[i];
+    for (std::size_t w = 0; w < key.size(); ++w) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + 8 * w, sizeof word);
+        key[w] = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+    }
     return key;
 }
 
