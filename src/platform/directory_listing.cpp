@@ -184,10 +184,11 @@ private:
 // takes a reference on it and gives it back, and with the threads on several
 // processors that one counter goes back and forth between them on every
 // lookup (4% of a big listing on two). The working directory is reached
-// without one, so the directory the process is in is looked into from there.
-int LookupBase(int fd, const struct stat& dir) {
+// without one, so the current directory, where the process follows, is
+// looked into from there once the process is seen to be in it.
+int LookupBase(int fd, const struct stat& dir, bool current) {
     struct stat working {};
-    bool isWorking = ::stat(".", &working) == 0 && working.st_dev == dir.st_dev &&
+    bool isWorking = current && ::stat(".", &working) == 0 && working.st_dev == dir.st_dev &&
                      working.st_ino == dir.st_ino;
     return isWorking ? AT_FDCWD : fd;
 }
@@ -201,7 +202,8 @@ int FileSystem::ListDirectory(const std::string& hostDir, const ListingVisitor& 
     if (dir.Get() < 0) return errno;
     struct stat now {};
     if (::fstat(dir.Get(), &now) != 0) return errno;
-    return Lister(dir.Get(), LookupBase(dir.Get(), now), kept_->Take(now), hostDir, take, done).Run();
+    int lookFrom = LookupBase(dir.Get(), now, hostDir == HostCurrentDirectory());
+    return Lister(dir.Get(), lookFrom, kept_->Take(now), hostDir, take, done).Run();
 }
 
 int FileSystem::ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const {

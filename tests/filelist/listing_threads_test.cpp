@@ -157,8 +157,8 @@ TEST_F(ListingThreads, OneThreadAndSeveralListTheSameFilesInTheSameOrder) {
     EXPECT_EQ(shared.OnDisk, alone.OnDisk);
 }
 
-// The directory the process is in is looked into from there, any other one
-// from its descriptor: both give the same list.
+// The current directory is looked into from the working directory when the
+// process is in it, else from its descriptor: both give the same list.
 TEST_F(ListingThreads, TheWorkingDirectoryListsAsAnyOther) {
     FileTotals elsewhere, inside;
     std::vector<std::string> fromOutside, fromOutsideInHostOrder, fromInside, fromInsideInHostOrder;
