@@ -15,12 +15,29 @@ constexpr std::size_t BatchBytes = 32 * 1024;
 
 // The kernel's record of one name: inode (8 bytes), offset (8), record
 // length (2), type (1), then the name and its '\0'.
+constexpr std::size_t NextPlaceAt = 8;
 constexpr std::size_t RecordLengthAt = 16;
 constexpr std::size_t TypeAt = 18;
 constexpr std::size_t NameAt = 19;
+
+// Follows one record; false when the read stops before it.
+bool Pass(ReadPlace& place, const char* record) {
+    const char* name = record + NameAt;
+    if (place.FirstRecord.empty()) place.FirstRecord = name;
+    if (place.At >= place.Until) {
+        place.Stopped = true;
+        place.StoppedAt = name;
+        return false;
+    }
+    std::int64_t next;
+    std::memcpy(&next, record + NextPlaceAt, sizeof next);
+    if (next < place.At) place.Ordered = false;
+    place.At = next;
+    return true;
+}
 }  // namespace
 
-int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end) {
+int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end, ReadPlace* place) {
     batch.Bytes = std::make_unique_for_overwrite<char[]>(BatchBytes);
     batch.Names.clear();
     batch.First = first;
@@ -32,6 +49,10 @@ int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end) {
         std::uint16_t length;
         std::memcpy(&length, record + RecordLengthAt, sizeof length);
         if (length == 0) break;
+        if (place != nullptr && !Pass(*place, record)) {
+            end = true;
+            break;
+        }
         at += length;
         std::string_view name = record + NameAt;
         if (name == "." || name == "..") continue;
@@ -40,11 +61,11 @@ int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end) {
     return 0;
 }
 
-int ReadAllNames(int fd, std::vector<NameBatch>& batches) {
+int ReadAllNames(int fd, std::vector<NameBatch>& batches, ReadPlace* place) {
     std::size_t next = 0;
     for (bool end = false; !end;) {
         NameBatch batch;
-        if (int error = ReadNameBatch(fd, next, batch, end); error != 0) return error;
+        if (int error = ReadNameBatch(fd, next, batch, end, place); error != 0) return error;
         next += batch.Names.size();
         if (!batch.Names.empty()) batches.push_back(std::move(batch));
     }

@@ -1,10 +1,12 @@
 #pragma once
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The names of a directory read straight from the kernel, a large stretch
@@ -22,14 +24,27 @@ struct NameBatch {
     std::size_t First = 0;         // place of Names[0] in the directory's order
 };
 
-// Reads the next stretch of the open directory `fd` into `batch`, whose names
-// get places from `first` on; `end` is set once the directory has no more.
-// Returns 0 or an errno value.
-int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end);
+// Where a read of a directory has got to, for a read that covers only a
+// stretch of it. A record's position is what the kernel takes back to go on
+// from it; the read stops at the first record at `Until` or beyond.
+struct ReadPlace {
+    std::int64_t At = 0;  // the next record's position
+    std::int64_t Until = INT64_MAX;
+    bool Ordered = true;      // no position came before the one ahead of it
+    bool Stopped = false;     // a record at `Until` or beyond was met
+    std::string FirstRecord;  // the first record met, "." and ".." too
+    std::string StoppedAt;    // the record met at `Until` or beyond
+};
 
-// Reads every name of the open directory `fd` into `batches`, none empty.
-// Returns 0 or an errno value, with the batches read until then.
-int ReadAllNames(int fd, std::vector<NameBatch>& batches);
+// Reads the next stretch of the open directory `fd` into `batch`, whose names
+// get places from `first` on; `end` is set once the directory has no more,
+// or the read has got to `place->Until`. Returns 0 or an errno value.
+int ReadNameBatch(int fd, std::size_t first, NameBatch& batch, bool& end, ReadPlace* place = nullptr);
+
+// Reads every name of the open directory `fd` into `batches`, none empty, or
+// those up to `place->Until`. Returns 0 or an errno value, with the batches
+// read until then.
+int ReadAllNames(int fd, std::vector<NameBatch>& batches, ReadPlace* place = nullptr);
 
 // Batches handed from the thread that reads the directory to those that look
 // the names up.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/directory_halves.h"
+
 namespace {
 bool Same(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -29,5 +31,5 @@ std::vector<NameBatch> KeptNames::Take(const struct stat& now) {
 
 int KeptNames::ReadAll(int fd, const struct stat& self, std::vector<NameBatch>& batches) {
     batches = Take(self);
-    return batches.empty() ? ReadAllNames(fd, batches) : 0;
+    return batches.empty() ? ReadWholeDirectory(fd, self, batches) : 0;
 }
