@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <system_error>
-#include <thread>
 
 #include "filelist/entry_format.h"
 #include "filelist/merge_split.h"
 #include "platform/ascii_case.h"
 #include "platform/processors.h"
+#include "platform/side_by_side.h"
 
 namespace {
 
@@ -179,15 +178,9 @@ void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
     auto merge = [&](std::size_t p) {
         MergeStretch(runs, cuts[p], cuts[p + 1], list.data() + base + p * files / parts);
     };
-    std::vector<std::thread> helpers;
-    std::size_t p = 1;
-    try {
-        for (; p < parts; ++p) helpers.emplace_back(merge, p);
-    } catch (const std::system_error&) {
-    }
-    for (std::size_t q = p; q < parts; ++q) merge(q);
+    SideBySide helpers(static_cast<unsigned>(parts), merge);
     merge(0);
-    for (std::thread& helper : helpers) helper.join();
+    helpers.Join();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/kept_names.h"
 #include "platform/processors.h"
+#include "platform/side_by_side.h"
 
 namespace {
 
@@ -125,8 +126,12 @@ public:
             return error;
         }
         next += second.Names.size();
-        std::vector<std::thread> helpers = StartHelpers();
-        const std::size_t readAhead = 2 * (helpers.size() + 1);
+        unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
+        SideBySide helpers(threads, [this](unsigned t) {
+            LocalTimes times;
+            Work(t, times);
+        });
+        const std::size_t readAhead = 2 * threads;
         queue_.Push(std::move(first));
         queue_.Push(std::move(second));
         while (!end && error == 0) {
@@ -141,27 +146,11 @@ public:
         }
         queue_.Close();
         Work(0, times);
-        for (std::thread& helper : helpers) helper.join();
+        helpers.Join();
         return error;
     }
 
 private:
-    // As many threads as the processors this process may run on, up to the
-    // most a listing uses; without the threads it can get, it works on with fewer.
-    std::vector<std::thread> StartHelpers() {
-        unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
-        std::vector<std::thread> helpers;
-        try {
-            for (unsigned t = 1; t < threads; ++t)
-                helpers.emplace_back([this, t] {
-                    LocalTimes times;
-                    Work(t, times);
-                });
-        } catch (const std::system_error&) {
-        }
-        return helpers;
-    }
-
     void Work(unsigned thread, LocalTimes& times) {
         while (std::optional<NameBatch> batch = queue_.Pop()) Look(thread, times, *batch);
         if (done_) done_(thread);

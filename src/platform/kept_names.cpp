@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/directory_halves.h"
+#include "platform/directory_stretches.h"
 
 namespace {
 bool Same(const timespec& a, const timespec& b) {

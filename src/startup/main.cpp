@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/shown_text.h"
+#include "platform/side_by_side.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_screen.h"
 #include "startup/last_directory.h"
@@ -67,6 +68,8 @@ int CannotStart(const std::string& why) {
 }
 
 int RunFileManager(const std::string& commandTail) {
+    // Started now, they are ready by the time the first directory is read.
+    StartKeptThreads();
     std::string lastDirectoryFile = LastDirectoryFile();
     std::vector<std::string> driveNotes;
     FileSystem files = FileSystem::FromEnvironment(&driveNotes);

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <system_error>
-#include <thread>
 
 #include "platform/ascii_case.h"
 #include "platform/processors.h"
 #include "platform/shown_text.h"
+#include "platform/side_by_side.h"
 
 std::string NameField(const FileEntry& entry) {
     std::string field = DisplayName(entry.RealName);
@@ -70,12 +69,7 @@ void MarkTwins(std::vector<FileEntry>& list) {
         if (entry.ShownHash == 0) entry.ShownHash = ShownHashOf(entry.RealName);
     constexpr std::size_t BigList = 4096;
     if (list.size() < BigList || UsableProcessors() < 2) return MarkTwinsOf(list, 0, 1);
-    std::thread other;
-    try {
-        other = std::thread([&list] { MarkTwinsOf(list, 1, 2); });
-    } catch (const std::system_error&) {
-        return MarkTwinsOf(list, 0, 1);
-    }
+    SideBySide other(2, [&list](unsigned) { MarkTwinsOf(list, 1, 2); });
     MarkTwinsOf(list, 0, 2);
-    other.join();
+    other.Join();
 }

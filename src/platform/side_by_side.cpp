@@ -1,0 +1,115 @@
+#include "platform/side_by_side.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/processors.h"
+
+namespace {
+thread_local bool onKeptThread = false;
+
+// The kept threads. One caller at a time has them; another, or a job that
+// shares out work of its own, gets fresh threads.
+class KeptThreads {
+public:
+    explicit KeptThreads(unsigned count) {
+        try {
+            for (unsigned i = 0; i < count; ++i) std::thread([this] { Serve(); }).detach();
+        } catch (const std::system_error&) {
+        }
+    }
+
+    bool Take() { return !onKeptThread && taken_.try_lock(); }
+
+    void Begin(const std::function<void(unsigned)>* job, unsigned jobs) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = job;
+            jobs_ = jobs;
+            caller_ = ::sched_getcpu();
+            next_ = 1;
+        }
+        wake_.notify_all();
+    }
+
+    void End() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (next_ < jobs_) {
+            unsigned index = next_++;
+            lock.unlock();
+            (*job_)(index);
+            lock.lock();
+        }
+        done_.wait(lock, [this] { return running_ == 0; });
+        job_ = nullptr;
+        jobs_ = 0;
+        lock.unlock();
+        taken_.unlock();
+    }
+
+private:
+    void Serve() {
+        onKeptThread = true;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return next_ < jobs_; });
+            unsigned index = next_++;
+            const std::function<void(unsigned)>* job = job_;
+            int caller = caller_;
+            ++running_;
+            lock.unlock();
+            {
+                ProcessorPin apart(caller, index);
+                (*job)(index);
+            }
+            lock.lock();
+            if (--running_ == 0) done_.notify_all();
+        }
+    }
+
+    std::mutex taken_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(unsigned)>* job_ = nullptr;
+    unsigned jobs_ = 0, next_ = 1, running_ = 0;
+    int caller_ = -1;  // the processor the caller was on
+};
+
+// Never destroyed: the threads wait on it until the process ends.
+KeptThreads& Kept() {
+    static KeptThreads* kept = new KeptThreads(
+        std::min(UsableProcessors(), FileSystem::MaxListingThreads) - 1);
+    return *kept;
+}
+}  // namespace
+
+SideBySide::SideBySide(unsigned threads, std::function<void(unsigned)> job)
+    : job_(std::move(job)), threads_(threads) {
+    if (threads_ < 2) return;
+    kept_ = Kept().Take();
+    if (kept_) {
+        Kept().Begin(&job_, threads_);
+        return;
+    }
+    firstLeft_ = 1;
+    try {
+        for (; firstLeft_ < threads_; ++firstLeft_) fresh_.emplace_back(job_, firstLeft_);
+    } catch (const std::system_error&) {
+    }
+}
+
+SideBySide::~SideBySide() { Join(); }
+
+void SideBySide::Join() {
+    if (joined_ || threads_ < 2) return;
+    joined_ = true;
+    if (kept_) return Kept().End();
+    for (unsigned t = firstLeft_; t < threads_; ++t) job_(t);
+    for (std::thread& thread : fresh_) thread.join();
+}
+
+void StartKeptThreads() { Kept(); }
