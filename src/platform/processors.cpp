@@ -16,20 +16,19 @@ unsigned UsableProcessors() {
     return std::max(count, 1u);
 }
 
-ProcessorPin::ProcessorPin(int besides, unsigned nth) {
-    CPU_ZERO(&allowed_);
-    if (::sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) return;
-    unsigned seen = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed_) || cpu == besides || ++seen != nth) continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
-        return;
-    }
+cpu_set_t AllowedProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) CPU_ZERO(&allowed);
+    return allowed;
 }
 
-ProcessorPin::~ProcessorPin() {
-    if (pinned_) ::sched_setaffinity(0, sizeof allowed_, &allowed_);
+void PinApart(const cpu_set_t& allowed, int besides, unsigned nth) {
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    unsigned seen = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed) && cpu != besides && ++seen == nth) CPU_SET(cpu, &chosen);
+    const cpu_set_t& set = CPU_COUNT(&chosen) == 1 ? chosen : allowed;
+    if (CPU_COUNT(&set) > 0) ::sched_setaffinity(0, sizeof set, &set);
 }

@@ -1,6 +1,7 @@
 #include "platform/side_by_side.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -12,15 +13,33 @@
 namespace {
 thread_local bool onKeptThread = false;
 
+// Long enough for a thread put beside its creator to move, short against
+// the tick a thread started on a sleeping processor may wait for.
+constexpr std::chrono::microseconds SettlingTime{500};
+
 // The kept threads. One caller at a time has them; another, or a job that
 // shares out work of its own, gets fresh threads.
+//
+// Some schedulers wake a thread beside the one that woke it, to let the
+// other processors sleep, and move it only at their next balance,
+// milliseconds on; meanwhile the two share one processor. So each kept
+// thread waits on a processor of its own other than the caller's, where
+// it is woken and runs at once, and moves only when a caller comes from
+// its processor.
 class KeptThreads {
 public:
-    explicit KeptThreads(unsigned count) {
+    explicit KeptThreads(unsigned count) : allowed_(AllowedProcessors()) {
+        int creator = ::sched_getcpu();
+        unsigned started = 0;
         try {
-            for (unsigned i = 0; i < count; ++i) std::thread([this] { Serve(); }).detach();
+            for (unsigned slot = 1; slot <= count; ++slot, ++started)
+                std::thread([this, slot, creator] { Serve(slot, creator); }).detach();
         } catch (const std::system_error&) {
         }
+        // A new thread may be put beside its creator, to run when the creator
+        // next waits; waiting a moment now lets it go to its own processor.
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait_for(lock, SettlingTime, [this, started] { return settled_ == started; });
     }
 
     bool Take() { return !onKeptThread && taken_.try_lock(); }
@@ -52,9 +71,12 @@ public:
     }
 
 private:
-    void Serve() {
+    void Serve(unsigned slot, int besides) {
         onKeptThread = true;
+        PinApart(allowed_, besides, slot);
         std::unique_lock<std::mutex> lock(mutex_);
+        ++settled_;
+        done_.notify_all();
         for (;;) {
             wake_.wait(lock, [this] { return next_ < jobs_; });
             unsigned index = next_++;
@@ -62,20 +84,19 @@ private:
             int caller = caller_;
             ++running_;
             lock.unlock();
-            {
-                ProcessorPin apart(caller, index);
-                (*job)(index);
-            }
+            if (caller != besides) PinApart(allowed_, besides = caller, slot);
+            (*job)(index);
             lock.lock();
             if (--running_ == 0) done_.notify_all();
         }
     }
 
+    const cpu_set_t allowed_;
     std::mutex taken_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const std::function<void(unsigned)>* job_ = nullptr;
-    unsigned jobs_ = 0, next_ = 1, running_ = 0;
+    unsigned jobs_ = 0, next_ = 1, running_ = 0, settled_ = 0;
     int caller_ = -1;  // the processor the caller was on
 };
 

@@ -8,8 +8,7 @@
 // idle processor or behind its starter on a busy one; a thread kept waiting
 // is woken in a tenth of a millisecond. So the threads are started once, at
 // start-up, and kept: a big listing shares its work out four times over
-// before the first screen. Each job they take runs on a processor other than
-// the caller's (ProcessorPin).
+// before the first screen. They wait on processors other than the caller's.
 class SideBySide {
 public:
     // Runs `job(t)` for each t from 1 below `threads` beside the caller, who

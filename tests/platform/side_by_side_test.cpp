@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,53 +68,62 @@ TEST(SideBySide, CallersOnSeveralThreadsAtOnceEachGetTheirWorkDone) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
-// The processors a thread may run on, as the kernel tells them.
-std::string AllowedOf(const std::filesystem::path& task) {
-    std::ifstream status(task / "status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Cpus_allowed_list:", 0) == 0) return line;
-    return "";
-}
-
-// Every other thread's that differs from the calling one's.
-std::vector<std::string> OthersAllowedDifferently() {
+// The processors each other thread may run on, as the kernel tells them.
+std::vector<std::string> OthersAllowed() {
     std::string self = std::to_string(::gettid());
-    std::string mine = AllowedOf(std::filesystem::path("/proc/self/task") / self);
-    std::vector<std::string> differ;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        if (task.path().filename() != self && AllowedOf(task.path()) != mine)
-            differ.push_back(task.path().filename().string() + " " + AllowedOf(task.path()));
-    return differ;
+    std::vector<std::string> allowed;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Cpus_allowed_list:", 0) == 0)
+                allowed.push_back(line.substr(line.find_last_of(" \t") + 1));
+    }
+    return allowed;
 }
 
-TEST(SideBySide, AJobRunsOnAnotherProcessorThanTheCallerAndGivesItBack) {
+// Each kept thread is on one processor, none on another's.
+void ExpectEachKeptThreadOnAProcessorOfItsOwn() {
+    std::vector<std::string> kept = OthersAllowed();
+    ASSERT_FALSE(kept.empty());
+    std::set<std::string> apart(kept.begin(), kept.end());
+    EXPECT_EQ(apart.size(), kept.size()) << "two kept threads share a processor";
+    for (const std::string& cpus : kept) EXPECT_EQ(cpus.find_first_of(",-"), std::string::npos) << cpus;
+}
+
+TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) {
     if (UsableProcessors() < 2) GTEST_SKIP() << "needs two processors";
     StartKeptThreads();
-    ASSERT_EQ(OthersAllowedDifferently(), std::vector<std::string>{});
-    cpu_set_t mine;
+    // Settling on their processors is their first act.
+    std::this_thread::sleep_for(20ms);
+    ExpectEachKeptThreadOnAProcessorOfItsOwn();
+    // The caller comes from a kept thread's processor.
+    int here = std::stoi(OthersAllowed().front());
+    cpu_set_t mine, one;
     ASSERT_EQ(::sched_getaffinity(0, sizeof mine, &mine), 0);
-    int here = ::sched_getcpu();
-    cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(here, &one);
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
 
-    std::atomic<int> ranOn{-1};
-    std::atomic<int> mayRunOn{0};
-    SideBySide team(2, [&](unsigned) {
+    // A job for every kept thread, each long enough that all of them take one
+    // before the caller would.
+    unsigned jobs = static_cast<unsigned>(OthersAllowed().size()) + 1;
+    std::atomic<unsigned> done{0}, onCaller{0}, unpinned{0};
+    SideBySide team(jobs, [&](unsigned) {
+        std::this_thread::sleep_for(5ms);
         cpu_set_t allowed;
         ::sched_getaffinity(0, sizeof allowed, &allowed);
-        mayRunOn = CPU_COUNT(&allowed);
-        ranOn = ::sched_getcpu();
+        if (CPU_COUNT(&allowed) != 1) unpinned.fetch_add(1);
+        if (::sched_getcpu() == here) onCaller.fetch_add(1);
+        done.fetch_add(1);
     });
-    // Joined only once a kept thread has run the job, not the caller.
-    for (int wait = 0; ranOn.load() < 0 && wait < 2000; ++wait) std::this_thread::sleep_for(1ms);
+    for (int wait = 0; done.load() + 1 < jobs && wait < 2000; ++wait) std::this_thread::sleep_for(1ms);
     team.Join();
     ::sched_setaffinity(0, sizeof mine, &mine);
 
-    EXPECT_GE(ranOn.load(), 0);
-    EXPECT_NE(ranOn.load(), here);
-    EXPECT_EQ(mayRunOn.load(), 1);
-    EXPECT_EQ(OthersAllowedDifferently(), std::vector<std::string>{});
+    EXPECT_EQ(done.load(), jobs - 1);
+    EXPECT_EQ(onCaller.load(), 0u);
+    EXPECT_EQ(unpinned.load(), 0u);
+    ExpectEachKeptThreadOnAProcessorOfItsOwn();
 }
 }  // namespace
