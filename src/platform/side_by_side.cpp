@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <utility>
 
@@ -31,11 +33,19 @@ public:
     explicit KeptThreads(unsigned count) : allowed_(AllowedProcessors()) {
         int creator = ::sched_getcpu();
         unsigned started = 0;
+        // Signals go to the main thread only, as when it was the only one; a
+        // thread starts with the mask it is created with. A fault is the
+        // faulting thread's own.
+        sigset_t held, before;
+        sigfillset(&held);
+        for (int fault : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&held, fault);
+        pthread_sigmask(SIG_BLOCK, &held, &before);
         try {
             for (unsigned slot = 1; slot <= count; ++slot, ++started)
                 std::thread([this, slot, creator] { Serve(slot, creator); }).detach();
         } catch (const std::system_error&) {
         }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         // A new thread may be put beside its creator, to run when the creator
         // next waits; waiting a moment now lets it go to its own processor.
         std::unique_lock<std::mutex> lock(mutex_);

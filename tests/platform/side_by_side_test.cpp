@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <atomic>
@@ -125,5 +126,31 @@ TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) 
     EXPECT_EQ(onCaller.load(), 0u);
     EXPECT_EQ(unpinned.load(), 0u);
     ExpectEachKeptThreadOnAProcessorOfItsOwn();
+}
+// The signals each other thread holds back, from the kernel.
+std::vector<unsigned long long> OthersBlocked() {
+    std::string self = std::to_string(::gettid());
+    std::vector<unsigned long long> blocked;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0)
+                blocked.push_back(std::stoull(line.substr(7), nullptr, 16));
+    }
+    return blocked;
+}
+
+TEST(SideBySide, KeptThreadsLeaveTheTerminalsSignalsToTheMainThread) {
+    if (UsableProcessors() < 2) GTEST_SKIP() << "needs two processors";
+    StartKeptThreads();
+    std::vector<unsigned long long> blocked = OthersBlocked();
+    ASSERT_FALSE(blocked.empty());
+    auto bit = [](int signal) { return 1ull << (signal - 1); };
+    for (unsigned long long mask : blocked) {
+        for (int held : {SIGWINCH, SIGCONT, SIGTSTP, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
+            EXPECT_NE(mask & bit(held), 0u) << "signal " << held;
+        EXPECT_EQ(mask & bit(SIGBUS), 0u);
+    }
 }
 }  // namespace
