@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <new>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "platform/processors.h"
+#include "platform/side_by_side.h"
 
 namespace {
 
@@ -49,17 +47,9 @@ void RunWorkers(unsigned workers, std::size_t bufferSize,
                 const std::function<void(char* buffer)>& work) {
     workers = std::max(workers, 1u);
     PageBuffers buffers(workers, bufferSize);
-    std::vector<std::jthread> threads;
-    threads.reserve(workers - 1);
-    for (unsigned w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back([&work, buffer = buffers[w]] { work(buffer); });
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
+    SideBySide helpers(workers, [&work, &buffers](unsigned w) { work(buffers[w]); });
     work(buffers[0]);
-    threads.clear();
+    helpers.Join();
 }
 
 unsigned WorkersFor(const SlicePlan& plan, std::size_t slices) {
