@@ -39,6 +39,16 @@ int OpenDirectory(const std::string& dir) {
     return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+// A directory open for reading, and its state then.
+struct Opened {
+    explicit Opened(const std::string& dir) {
+        fd.Take(OpenDirectory(dir));
+        EXPECT_EQ(::fstat(fd.Get(), &self), 0) << dir;
+    }
+    Descriptor fd;
+    struct stat self {};
+};
+
 // The names in the order read, each checked to have its place in that order.
 std::vector<std::string> Flatten(const std::vector<NameBatch>& batches,
                                  std::vector<std::string> names = {}) {
@@ -61,6 +71,8 @@ std::vector<std::string> ReadInOne(int fd) {
     return Flatten(batches);
 }
 
+// The test's own look at the file system: the program's, were it wrong,
+// would make the tests that need one skip rather than fail.
 bool IsHashedExt4(int fd) {
     struct statfs kind {};
     int flags = 0;
@@ -154,11 +166,9 @@ TEST(DirectoryStretches, AnyCutGivesTheNamesOfOneReadInItsOrder) {
 
 TEST(DirectoryStretches, ABigHashedDirectoryIsCutIntoNearlyEvenStretches) {
     TempTree tree;
-    std::string dir = MakeDirectory(tree, "big", 9000);
-    Descriptor fd;
-    fd.Take(OpenDirectory(dir));
-    struct stat self {};
-    ASSERT_EQ(::fstat(fd.Get(), &self), 0);
+    Opened big(MakeDirectory(tree, "big", 9000));
+    Descriptor& fd = big.fd;
+    const struct stat& self = big.self;
     if (!IsHashedExt4(fd.Get()) || UsableProcessors() < 2)
         GTEST_SKIP() << "needs a hashed ext4 directory and two processors";
     std::vector<std::int64_t> starts = StretchStarts(fd.Get(), self);
@@ -181,16 +191,10 @@ TEST(DirectoryStretches, ABigHashedDirectoryIsCutIntoNearlyEvenStretches) {
 
 TEST(DirectoryStretches, ASmallOrUnhashedDirectoryIsReadInOne) {
     TempTree tree;
-    std::string dir = MakeDirectory(tree, "small", 40);
-    Descriptor fd;
-    fd.Take(OpenDirectory(dir));
-    struct stat self {};
-    ASSERT_EQ(::fstat(fd.Get(), &self), 0);
-    EXPECT_TRUE(StretchStarts(fd.Get(), self).empty());
-    Descriptor proc;
-    proc.Take(OpenDirectory("/proc"));
-    ASSERT_EQ(::fstat(proc.Get(), &self), 0);
-    self.st_size = 1 << 30;
-    EXPECT_TRUE(StretchStarts(proc.Get(), self).empty());
+    Opened small(MakeDirectory(tree, "small", 40));
+    EXPECT_TRUE(StretchStarts(small.fd.Get(), small.self).empty());
+    Opened proc("/proc");
+    proc.self.st_size = 1 << 30;
+    EXPECT_TRUE(StretchStarts(proc.fd.Get(), proc.self).empty());
 }
 }  // namespace
