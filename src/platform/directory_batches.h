@@ -30,7 +30,7 @@ struct NameBatch {
 struct ReadPlace {
     std::int64_t At = 0;  // the next record's position
     std::int64_t Until = INT64_MAX;
-    bool Ordered = true;      // no position came before the one ahead of it
+    bool Ordered = true;      // the positions never went back
     bool Stopped = false;     // a record at `Until` or beyond was met
     std::string FirstRecord;  // the first record met, "." and ".." too
     std::string StoppedAt;    // the record met at `Until` or beyond

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/directory_batches.h"

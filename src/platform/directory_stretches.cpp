@@ -17,8 +17,8 @@
 #include "platform/side_by_side.h"
 
 namespace {
-// Below this a directory reads in well under a millisecond, less than a
-// thread costs to start.
+// Below this a directory reads in well under a millisecond: sharing the
+// read out gains next to nothing.
 constexpr off_t StretchingSize = 256 * 1024;
 
 // A thread may start late, or on the processor of the one that started it
