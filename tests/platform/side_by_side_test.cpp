@@ -111,7 +111,7 @@ TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) 
     unsigned jobs = static_cast<unsigned>(OthersAllowed().size()) + 1;
     std::atomic<unsigned> done{0}, onCaller{0}, unpinned{0};
     SideBySide team(jobs, [&](unsigned) {
-        std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(20ms);
         cpu_set_t allowed;
         ::sched_getaffinity(0, sizeof allowed, &allowed);
         if (CPU_COUNT(&allowed) != 1) unpinned.fetch_add(1);
