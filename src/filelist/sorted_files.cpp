@@ -10,7 +10,6 @@
 #include "filelist/entry_format.h"
 #include "filelist/merge_split.h"
 #include "platform/ascii_case.h"
-#include "platform/processors.h"
 #include "platform/side_by_side.h"
 
 namespace {
@@ -162,8 +161,7 @@ void MergeInto(std::vector<ThreadShare>& shares, std::vector<FileEntry>& list) {
     std::size_t files = FileCountOf(shares), base = list.size();
     std::vector<std::size_t> lengths;
     for (ThreadShare* run : runs) lengths.push_back(run->Keys.size());
-    std::size_t parts = files < BigMerge ? 1
-                                         : std::min(UsableProcessors(), FileSystem::MaxListingThreads);
+    std::size_t parts = files < BigMerge ? 1 : FileSystem::ListingThreads();
     list.reserve(base + files);
     if (parts == 1)
         return MergeStretch(runs, std::vector<std::size_t>(runs.size(), 0), lengths,

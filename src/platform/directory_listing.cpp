@@ -124,7 +124,7 @@ public:
             return error;
         }
         next += second.Names.size();
-        unsigned threads = std::min(UsableProcessors(), FileSystem::MaxListingThreads);
+        unsigned threads = FileSystem::ListingThreads();
         SideBySide helpers(threads, [this](unsigned t) {
             LocalTimes times;
             Work(t, times);
@@ -181,6 +181,8 @@ int LookupBase(int fd, const struct stat& dir, bool current) {
 }
 
 }  // namespace
+
+unsigned FileSystem::ListingThreads() { return std::min(UsableProcessors(), MaxListingThreads); }
 
 int FileSystem::ListDirectory(const std::string& hostDir, const ListingVisitor& take,
                               const ListingDone& done) const {

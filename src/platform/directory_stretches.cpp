@@ -1,6 +1,5 @@
 #include "platform/directory_stretches.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,7 +12,6 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_system.h"
-#include "platform/processors.h"
 #include "platform/side_by_side.h"
 
 namespace {
@@ -31,8 +29,6 @@ constexpr unsigned StretchesPerThread = 4;
 // hash below.
 constexpr int Ext4HashShift = 32;
 constexpr std::uint64_t Ext4Hashes = std::uint64_t{1} << 31;
-
-unsigned ReadingThreads() { return std::min(UsableProcessors(), FileSystem::MaxListingThreads); }
 
 bool IsHashedExt4(int fd) {
     struct statfs kind {};
@@ -106,7 +102,7 @@ int ReadAgain(int fd, std::vector<NameBatch>& batches) {
 }  // namespace
 
 std::vector<std::int64_t> StretchStarts(int fd, const struct stat& self) {
-    unsigned threads = ReadingThreads();
+    unsigned threads = FileSystem::ListingThreads();
     if (sizeof(long) != 8 || self.st_size < StretchingSize || threads < 2 || !IsHashedExt4(fd))
         return {};
     std::uint64_t stretches = threads * StretchesPerThread;
@@ -134,5 +130,5 @@ int ReadAllNamesInStretches(int fd, const std::vector<std::int64_t>& starts, uns
 int ReadWholeDirectory(int fd, const struct stat& self, std::vector<NameBatch>& batches) {
     std::vector<std::int64_t> starts = StretchStarts(fd, self);
     if (starts.empty()) return ReadAllNames(fd, batches);
-    return ReadAllNamesInStretches(fd, starts, ReadingThreads(), batches);
+    return ReadAllNamesInStretches(fd, starts, FileSystem::ListingThreads(), batches);
 }

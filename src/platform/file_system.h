@@ -116,6 +116,8 @@ public:
     // order the host lists them.
     int ListDirectory(const std::string& hostDir, std::vector<DirectoryEntry>& entries) const;
     static constexpr unsigned MaxListingThreads = 8;
+    // One a processor this process may run on, up to MaxListingThreads.
+    static unsigned ListingThreads();
     using ListingVisitor =
         std::function<void(unsigned thread, std::size_t place, DirectoryEntry& entry)>;
     using ListingDone = std::function<void(unsigned thread)>;

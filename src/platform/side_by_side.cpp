@@ -1,6 +1,5 @@
 #include "platform/side_by_side.h"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -112,8 +111,7 @@ private:
 
 // Never destroyed: the threads wait on it until the process ends.
 KeptThreads& Kept() {
-    static KeptThreads* kept = new KeptThreads(
-        std::min(UsableProcessors(), FileSystem::MaxListingThreads) - 1);
+    static KeptThreads* kept = new KeptThreads(FileSystem::ListingThreads() - 1);
     return *kept;
 }
 }  // namespace
