@@ -69,6 +69,15 @@ TEST(SideBySide, CallersOnSeveralThreadsAtOnceEachGetTheirWorkDone) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Waits up to two seconds for `settled`: on a busy machine a thread just
+// started may not have run yet, and until it does it holds every signal back
+// and may run anywhere.
+template <class Settled>
+bool Eventually(Settled settled) {
+    for (int wait = 0; wait < 2000 && !settled(); ++wait) std::this_thread::sleep_for(1ms);
+    return settled();
+}
+
 // The processors each other thread may run on, as the kernel tells them.
 std::vector<std::string> OthersAllowed() {
     std::string self = std::to_string(::gettid());
@@ -96,7 +105,11 @@ TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) 
     if (UsableProcessors() < 2) GTEST_SKIP() << "needs two processors";
     StartKeptThreads();
     // Settling on their processors is their first act.
-    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(Eventually([] {
+        for (const std::string& cpus : OthersAllowed())
+            if (cpus.find_first_of(",-") != std::string::npos) return false;
+        return true;
+    }));
     ExpectEachKeptThreadOnAProcessorOfItsOwn();
     // The caller comes from a kept thread's processor.
     int here = std::stoi(OthersAllowed().front());
@@ -144,9 +157,14 @@ std::vector<unsigned long long> OthersBlocked() {
 TEST(SideBySide, KeptThreadsLeaveTheTerminalsSignalsToTheMainThread) {
     if (UsableProcessors() < 2) GTEST_SKIP() << "needs two processors";
     StartKeptThreads();
+    auto bit = [](int signal) { return 1ull << (signal - 1); };
+    EXPECT_TRUE(Eventually([&bit] {
+        for (unsigned long long mask : OthersBlocked())
+            if ((mask & bit(SIGBUS)) != 0) return false;
+        return true;
+    }));
     std::vector<unsigned long long> blocked = OthersBlocked();
     ASSERT_FALSE(blocked.empty());
-    auto bit = [](int signal) { return 1ull << (signal - 1); };
     for (unsigned long long mask : blocked) {
         for (int held : {SIGWINCH, SIGCONT, SIGTSTP, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
             EXPECT_NE(mask & bit(held), 0u) << "signal " << held;
