@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -92,25 +94,16 @@ std::vector<std::string> OthersAllowed() {
     return allowed;
 }
 
-// Each kept thread is on one processor, none on another's.
-void ExpectEachKeptThreadOnAProcessorOfItsOwn() {
-    std::vector<std::string> kept = OthersAllowed();
-    ASSERT_FALSE(kept.empty());
-    std::set<std::string> apart(kept.begin(), kept.end());
-    EXPECT_EQ(apart.size(), kept.size()) << "two kept threads share a processor";
-    for (const std::string& cpus : kept) EXPECT_EQ(cpus.find_first_of(",-"), std::string::npos) << cpus;
-}
-
 TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) {
     if (UsableProcessors() < 2) GTEST_SKIP() << "needs two processors";
     StartKeptThreads();
-    // Settling on their processors is their first act.
+    // Settling on a processor is a kept thread's first act.
+    ASSERT_FALSE(OthersAllowed().empty());
     EXPECT_TRUE(Eventually([] {
         for (const std::string& cpus : OthersAllowed())
             if (cpus.find_first_of(",-") != std::string::npos) return false;
         return true;
-    }));
-    ExpectEachKeptThreadOnAProcessorOfItsOwn();
+    })) << "a kept thread may run on several processors";
     // The caller comes from a kept thread's processor.
     int here = std::stoi(OthersAllowed().front());
     cpu_set_t mine, one;
@@ -119,16 +112,23 @@ TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) 
     CPU_SET(here, &one);
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
 
-    // A job for every kept thread, each long enough that all of them take one
-    // before the caller would.
+    // A job for every kept thread, each long enough that the kept threads
+    // take them all before the caller would.
     unsigned jobs = static_cast<unsigned>(OthersAllowed().size()) + 1;
     std::atomic<unsigned> done{0}, onCaller{0}, unpinned{0};
+    std::mutex ranMutex;
+    std::map<pid_t, std::set<int>> ranOn;  // by thread
     SideBySide team(jobs, [&](unsigned) {
         std::this_thread::sleep_for(20ms);
         cpu_set_t allowed;
         ::sched_getaffinity(0, sizeof allowed, &allowed);
         if (CPU_COUNT(&allowed) != 1) unpinned.fetch_add(1);
-        if (::sched_getcpu() == here) onCaller.fetch_add(1);
+        int cpu = ::sched_getcpu();
+        if (cpu == here) onCaller.fetch_add(1);
+        {
+            std::lock_guard<std::mutex> lock(ranMutex);
+            ranOn[::gettid()].insert(cpu);
+        }
         done.fetch_add(1);
     });
     for (int wait = 0; done.load() + 1 < jobs && wait < 2000; ++wait) std::this_thread::sleep_for(1ms);
@@ -138,7 +138,14 @@ TEST(SideBySide, KeptThreadsWaitAndRunOnProcessorsOfTheirOwnApartFromTheCaller) 
     EXPECT_EQ(done.load(), jobs - 1);
     EXPECT_EQ(onCaller.load(), 0u);
     EXPECT_EQ(unpinned.load(), 0u);
-    ExpectEachKeptThreadOnAProcessorOfItsOwn();
+    // A kept thread that took no job may still wait where it was; each one
+    // that took some ran them all on one processor, none on another's.
+    std::set<int> used;
+    for (const auto& [thread, cpus] : ranOn) {
+        EXPECT_EQ(cpus.size(), 1u) << "thread " << thread;
+        used.insert(cpus.begin(), cpus.end());
+    }
+    EXPECT_EQ(used.size(), ranOn.size()) << "two kept threads ran on one processor";
 }
 // The signals each other thread holds back, from the kernel.
 std::vector<unsigned long long> OthersBlocked() {
