@@ -4,23 +4,22 @@
 #include <sched.h>
 #include <thread>
 
-unsigned UsableProcessors() {
-    unsigned online = std::thread::hardware_concurrency();
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    // A machine with more processors than the set holds fails the call; it
-    // then gets what is online.
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::max(online, 1u);
-    auto count = static_cast<unsigned>(CPU_COUNT(&allowed));
-    if (online > 0) count = std::min(count, online);
-    return std::max(count, 1u);
-}
-
 cpu_set_t AllowedProcessors() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) CPU_ZERO(&allowed);
     return allowed;
+}
+
+unsigned UsableProcessors() {
+    unsigned online = std::thread::hardware_concurrency();
+    cpu_set_t allowed = AllowedProcessors();
+    auto count = static_cast<unsigned>(CPU_COUNT(&allowed));
+    // A machine with more processors than the set holds fails the call, and
+    // the set is empty; it then gets what is online.
+    if (count == 0) return std::max(online, 1u);
+    if (online > 0) count = std::min(count, online);
+    return std::max(count, 1u);
 }
 
 void PinApart(const cpu_set_t& allowed, int besides, unsigned nth) {

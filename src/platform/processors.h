@@ -6,7 +6,8 @@
 // at least 1.
 unsigned UsableProcessors();
 
-// The processors the calling thread may run on.
+// The processors the calling thread may run on; none when the kernel's set
+// is bigger than a cpu_set_t.
 cpu_set_t AllowedProcessors();
 
 // Keeps the calling thread on the `nth` (from 1) of `allowed` other than
