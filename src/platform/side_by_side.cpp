@@ -61,7 +61,8 @@ public:
             caller_ = ::sched_getcpu();
             next_ = 1;
         }
-        wake_.notify_all();
+        // As many as there are jobs: a thread woken for none only goes back to waiting.
+        for (unsigned i = 1; i < jobs; ++i) wake_.notify_one();
     }
 
     void End() {
